@@ -1,0 +1,54 @@
+// Kelda: start the application, build the window, run the loop.
+#include "main.h"
+#include "toolkit/application.h"
+#include "toolkit/assets.h"
+#include "toolkit/sdl_backend.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace {
+
+// The wave files lie beside the program.
+std::vector<std::string> sound_directories() {
+    std::vector<std::string> dirs;
+    if (char* base = SDL_GetBasePath()) {
+        std::string dir(base);
+        SDL_free(base);
+        if (!dir.empty() && dir.back() == '/') dir.pop_back();
+        dirs.push_back(dir);
+    }
+    return dirs;
+}
+
+int fail_start(const std::string& caption, const std::string& text) {
+    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr);
+    return 1;
+}
+
+}  // namespace
+
+int main(int, char**) {
+    const kelda::Assets assets = kelda::Assets::embedded();
+    const kelda::WindowDescription layout = kelda::parse_window_description(assets.description);
+    std::unique_ptr<kelda::SdlBackend> backend;
+    std::unique_ptr<kelda::Application> app;
+    std::unique_ptr<TForm1> form;
+    try {
+        backend = std::make_unique<kelda::SdlBackend>(layout.width, layout.height, layout.caption);
+        const std::string_view icon = kelda::embedded_file("icon.ico");
+        backend->set_icon(icon.data(), icon.size());
+        app = std::make_unique<kelda::Application>(*backend, assets);
+        form = std::make_unique<TForm1>(*app);
+        app->open_players(sound_directories());
+    } catch (const std::exception& e) {
+        form.reset();
+        app.reset();
+        return fail_start(layout.caption, e.what());
+    }
+    return app->run(*form);
+}

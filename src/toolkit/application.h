@@ -1,0 +1,107 @@
+// The application: builds the window from its description, owns every member
+// (screen, players, timer) and runs the one event loop, the same loop for the
+// real window and for the headless runs. The entry creates it, then the form,
+// then calls run(); TForm's services land here.
+//
+// The loop, one event at a time: key and mouse events in the order they came,
+// then painting of marked areas, then at most one tick (ticks that fell due
+// meanwhile merge into it). A left press keeps the mouse for its component
+// until the left release; a click is a left press and release inside the same
+// component (not the second press of a double click), delivered before the
+// release. An exception in a handler ends that handler only.
+#pragma once
+
+#include "toolkit/backend.h"
+#include "toolkit/player.h"
+#include "toolkit/sprite_screen.h"
+#include "toolkit/timer.h"
+#include "toolkit/trace.h"
+#include "toolkit/window_description.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kelda {
+
+class GlyphSheet;
+class TForm;
+
+struct Assets {
+    std::string_view description;                   // window.txt
+    SpriteScreen::PictureSource pictures;           // by file name
+    std::string_view glyph_metrics, glyph_sheet;    // glyphs.txt, glyphs.bmp
+    static Assets embedded();
+};
+
+class Application {
+public:
+    Application(Backend& backend, const Assets& assets);
+    ~Application();
+
+    // Finishes loading: each player opens its file, in the description's order.
+    void open_players(const std::vector<std::string>& directories);
+    // Shows the window (FormShow first) and runs the loop until the quit request
+    // or, headless, until the script has nothing more. Returns the exit code.
+    int run(TForm& form);
+
+    void set_tracer(Tracer* tracer) { trace_.sink = tracer; }
+    const WindowDescription& description() const { return description_; }
+    SpriteScreen& screen() { return *screen_; }
+    Backend& backend() { return backend_; }
+    TTimer& timer(std::string_view name);
+    MediaPlayer& player(std::string_view name);
+    const std::string& caption() const { return description_.caption; }
+
+    // Services of the form.
+    void repaint_now();
+    void sleep(int ms);
+    void request_close() { quit_ = true; }
+    void bind_mouse(std::string_view component, std::function<void()> down, std::function<void()> up,
+                    std::function<void()> click);
+    void bind_timer(TTimer& timer, std::function<void()> on_timer);
+
+private:
+    struct Handler {
+        std::string name;
+        std::function<void()> fn;
+    };
+    struct MouseHandlers {
+        Handler down, up, click;
+    };
+    struct TimerBinding {
+        TTimer* timer;
+        Handler on_timer;
+    };
+
+    void dispatch(TForm& form, const InputEvent& event);
+    void dispatch_tick(TimerBinding& binding);
+    void deliver_mouse(const InputEvent& event);
+    void call(const Handler& handler);
+    template <class Body>
+    void guarded(const Body& body);
+    void paint_and_push();
+    TimerBinding* due_timer();
+    int64_t next_tick_due() const;
+    std::string words_of(const InputEvent& event) const;
+
+    Backend& backend_;
+    WindowDescription description_;
+    std::unique_ptr<GlyphSheet> glyphs_;
+    std::unique_ptr<SpriteScreen> screen_;
+    std::vector<std::unique_ptr<MediaPlayer>> players_;
+    std::vector<std::unique_ptr<TTimer>> timers_;
+    std::vector<MouseHandlers> mouse_;  // by component index
+    std::vector<TimerBinding> timer_handlers_;
+    std::vector<InputEvent> queue_;
+    size_t queue_head_ = 0;
+    TraceHook trace_;
+    int captured_ = -1;        // component that keeps the mouse after a left press
+    bool click_armed_ = false;
+    bool quit_ = false;
+    bool hand_cursor_ = false;
+};
+
+}  // namespace kelda

@@ -1,0 +1,55 @@
+// The platform as the event loop sees it: a clock, a queue of input events, a
+// blocking sleep, a frame to compose into and a way to push parts of it to the
+// screen. Two implementations: SdlBackend for the real window and HeadlessBackend
+// (virtual clock, scripted input) for the tests and the replay tool. Called only
+// by Application, on the event thread.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct SDL_Surface;
+struct SDL_Rect;
+
+namespace kelda {
+
+enum class MouseButton { Left, Right, Middle };
+
+struct InputEvent {
+    enum class Kind { Key, KeyUp, Press, Release, Close, Motion, Expose };
+    Kind kind = Kind::Expose;
+    int vk = 0;                 // virtual-key code, for Key and KeyUp
+    int x = 0, y = 0;           // client pixels at 1:1, for the mouse
+    MouseButton button = MouseButton::Left;
+    bool double_click = false;  // the second press of a double click
+    const char* words = nullptr;  // a scripted event's own words, for traces
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    virtual int64_t now_ms() = 0;
+    // Takes an event that has already arrived, without waiting.
+    virtual bool poll(InputEvent& event) = 0;
+    enum class Wait { Event, Timeout, End };
+    // Waits for the next event until the absolute time `deadline_ms` (-1: no
+    // deadline). End means no event will ever come again (a finished script).
+    virtual Wait wait(InputEvent& event, int64_t deadline_ms) = 0;
+    // The blocking pause: the event thread does nothing for `ms`.
+    virtual void sleep_ms(int ms) = 0;
+
+    // The frame that the screen is composed into, at 1:1 in the window's size.
+    virtual SDL_Surface* frame() = 0;
+    // Pushes these areas of the frame to the screen, in one call.
+    virtual void present(const SDL_Rect* rects, int count) = 0;
+    // Called once, when the window is first shown (after the first frame is composed).
+    virtual void show() = 0;
+
+    virtual void set_hand_cursor(bool hand) = 0;
+    virtual void show_message(const std::string& title, const std::string& text) = 0;
+    // The sound output, opened lazily after the first frame; may stay silent.
+    virtual class Mixer* mixer() = 0;
+};
+
+}  // namespace kelda

@@ -1,0 +1,59 @@
+#include "toolkit/headless_backend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace kelda {
+
+HeadlessBackend::HeadlessBackend(int width, int height) {
+    frame_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
+    if (!frame_) throw std::runtime_error(std::string("headless frame: ") + SDL_GetError());
+}
+
+HeadlessBackend::~HeadlessBackend() { SDL_FreeSurface(frame_); }
+
+void HeadlessBackend::push(int64_t at_ms, const InputEvent& event, std::string words) {
+    if (!script_.empty() && at_ms < script_.back().at) throw std::invalid_argument("events must not go back in time");
+    script_.push_back({at_ms, event, std::move(words)});
+    horizon_ = std::max(horizon_, at_ms);
+}
+
+bool HeadlessBackend::take(InputEvent& event) {
+    Scheduled& s = script_.front();
+    current_words_ = std::move(s.words);
+    event = s.event;
+    event.words = current_words_.empty() ? nullptr : current_words_.c_str();
+    script_.pop_front();
+    return true;
+}
+
+bool HeadlessBackend::poll(InputEvent& event) {
+    if (script_.empty() || script_.front().at > now_) return false;
+    return take(event);
+}
+
+Backend::Wait HeadlessBackend::wait(InputEvent& event, int64_t deadline_ms) {
+    if (!script_.empty() && (deadline_ms < 0 || script_.front().at <= deadline_ms)) {
+        now_ = std::max(now_, script_.front().at);
+        take(event);
+        return Wait::Event;
+    }
+    // Nothing more will arrive before the deadline: a tick that would fall
+    // after the last scripted moment ends the run instead.
+    if (deadline_ms < 0 || deadline_ms > horizon_) return Wait::End;
+    now_ = std::max(now_, deadline_ms);
+    return Wait::Timeout;
+}
+
+void HeadlessBackend::present(const SDL_Rect*, int count) {
+    ++pushes_;
+    pushed_rects_ += count;
+}
+
+void HeadlessBackend::show_message(const std::string& title, const std::string& text) {
+    messages_.push_back(title + ": " + text);
+}
+
+}  // namespace kelda

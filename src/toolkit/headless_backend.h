@@ -1,0 +1,63 @@
+// The headless platform: a virtual clock that moves only when the loop waits
+// or pauses, scripted input with arrival times, and a frame in memory. The
+// replay tool, the tests and the fuzz targets run the game's very loop on it.
+#pragma once
+
+#include "toolkit/backend.h"
+#include "toolkit/mixer.h"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace kelda {
+
+class HeadlessBackend : public Backend {
+public:
+    HeadlessBackend(int width, int height);
+    ~HeadlessBackend() override;
+
+    // Schedules an event to arrive at `at_ms` (never before an earlier one).
+    void push(int64_t at_ms, const InputEvent& event, std::string words = {});
+    // Lets time run to `at_ms` at least: the run ends only after it.
+    void run_until(int64_t at_ms) { horizon_ = std::max(horizon_, at_ms); }
+
+    int64_t now_ms() override { return now_; }
+    bool poll(InputEvent& event) override;
+    Wait wait(InputEvent& event, int64_t deadline_ms) override;
+    void sleep_ms(int ms) override { now_ += ms; }
+    SDL_Surface* frame() override { return frame_; }
+    void present(const SDL_Rect* rects, int count) override;
+    void show() override { shown_ = true; }
+    void set_hand_cursor(bool hand) override { hand_cursor_ = hand; }
+    void show_message(const std::string& title, const std::string& text) override;
+    Mixer* mixer() override { return &mixer_; }
+
+    bool shown() const { return shown_; }
+    bool hand_cursor() const { return hand_cursor_; }
+    int pushes() const { return pushes_; }
+    int pushed_rects() const { return pushed_rects_; }
+    const std::vector<std::string>& messages() const { return messages_; }
+
+private:
+    struct Scheduled {
+        int64_t at;
+        InputEvent event;
+        std::string words;
+    };
+    bool take(InputEvent& event);
+
+    SDL_Surface* frame_ = nullptr;
+    Mixer mixer_;
+    std::deque<Scheduled> script_;
+    std::string current_words_;
+    int64_t now_ = 0;
+    int64_t horizon_ = 0;
+    bool shown_ = false;
+    bool hand_cursor_ = false;
+    int pushes_ = 0;
+    int pushed_rects_ = 0;
+    std::vector<std::string> messages_;
+};
+
+}  // namespace kelda

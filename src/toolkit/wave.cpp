@@ -1,0 +1,90 @@
+#include "toolkit/wave.h"
+
+#include "toolkit/mixer.h"
+
+#include <SDL.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace kelda {
+
+bool decode_wave(const void* data, size_t size, std::vector<int16_t>& samples, std::string& error) {
+    samples.clear();
+    if (size > kMaxWaveBytes) {
+        error = "the file is too large for a sound cue";
+        return false;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
+    SDL_AudioSpec spec;
+    Uint8* buffer = nullptr;
+    Uint32 length = 0;
+    if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length)) {
+        error = SDL_GetError();
+        if (error.empty()) error = "not a playable wave file";
+        return false;
+    }
+    std::unique_ptr<Uint8, void (*)(Uint8*)> owned(buffer, SDL_FreeWAV);
+
+    const int frame_bytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
+    if (frame_bytes <= 0 || spec.freq <= 0 || length < static_cast<Uint32>(frame_bytes)) {
+        error = "the wave file holds no sound";
+        return false;
+    }
+    if (length / static_cast<Uint32>(frame_bytes) > static_cast<Uint32>(spec.freq) * kMaxCueSeconds) {
+        error = "the sound is longer than " + std::to_string(kMaxCueSeconds) + " seconds";
+        return false;
+    }
+
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 1, Mixer::kRate) < 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    const size_t whole = length - length % static_cast<Uint32>(frame_bytes);
+    std::vector<Uint8> work(whole * static_cast<size_t>(cvt.len_mult) + 16);
+    std::memcpy(work.data(), buffer, whole);
+    cvt.buf = work.data();
+    cvt.len = static_cast<int>(whole);
+    if (cvt.needed && SDL_ConvertAudio(&cvt) < 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    const size_t out_bytes = cvt.needed ? static_cast<size_t>(cvt.len_cvt) : whole;
+    samples.resize(out_bytes / sizeof(int16_t));
+    std::memcpy(samples.data(), work.data(), samples.size() * sizeof(int16_t));
+    if (samples.empty()) {
+        error = "the wave file holds no sound";
+        return false;
+    }
+    return true;
+}
+
+bool read_small_file(const std::string& path, std::string& bytes, std::string& error, bool& missing) {
+    missing = false;
+    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+    if (!file) {
+        missing = errno == ENOENT;
+        error = std::strerror(errno);
+        return false;
+    }
+    bytes.clear();
+    char chunk[16384];
+    size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) {
+        bytes.append(chunk, n);
+        if (bytes.size() > kMaxWaveBytes) {
+            error = "the file is too large for a sound cue";
+            return false;
+        }
+    }
+    if (std::ferror(file.get())) {
+        error = std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace kelda

@@ -1,0 +1,24 @@
+// Decoding a cue: a RIFF WAVE file's bytes to the mixer's format. Used by the
+// players when they open, and by the wave fuzz target. Bounded: a cue longer
+// than kMaxCueSeconds, or a file larger than kMaxWaveBytes, is refused.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kelda {
+
+constexpr int kMaxCueSeconds = 5;
+constexpr size_t kMaxWaveBytes = 4u << 20;
+
+// Returns true and fills `samples` (mono, signed 16-bit, Mixer::kRate), or
+// returns false with `error` saying why.
+bool decode_wave(const void* data, size_t size, std::vector<int16_t>& samples, std::string& error);
+
+// Reads a whole file of at most kMaxWaveBytes; false with `error` otherwise,
+// and `missing` set when there is no such file.
+bool read_small_file(const std::string& path, std::string& bytes, std::string& error, bool& missing);
+
+}  // namespace kelda

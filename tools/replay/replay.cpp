@@ -1,0 +1,147 @@
+// kelda-replay: plays a script of input events through the real game on the
+// headless backend and prints what happens, event by event, as a trace that
+// tests compare byte for byte.
+//
+// Script lines (stdin), T in ms, never decreasing; '#' comments:
+//   T key VK | T keyup VK | T press X Y left|right|middle [CLICKS] |
+//   T release X Y BUTTON | T close | T idle
+#include "main.h"
+#include "toolkit/application.h"
+#include "toolkit/headless_backend.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+using kelda::InputEvent;
+
+struct ScriptError {
+    int line;
+    std::string what;
+};
+
+bool parse_button(const std::string& w, kelda::MouseButton& b) {
+    if (w == "left") b = kelda::MouseButton::Left;
+    else if (w == "right") b = kelda::MouseButton::Right;
+    else if (w == "middle") b = kelda::MouseButton::Middle;
+    else return false;
+    return true;
+}
+
+void read_script(std::istream& in, kelda::HeadlessBackend& backend) {
+    std::string raw;
+    int line = 0;
+    long long last = 0;
+    while (std::getline(in, raw)) {
+        ++line;
+        if (auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
+        std::istringstream words(raw);
+        long long t;
+        std::string verb;
+        if (!(words >> t)) {
+            std::string rest;
+            if (std::istringstream(raw) >> rest) throw ScriptError{line, "expected a time in ms"};
+            continue;
+        }
+        if (t < last) throw ScriptError{line, "time goes back"};
+        if (!(words >> verb)) throw ScriptError{line, "expected an event after the time"};
+        last = t;
+        InputEvent e;
+        std::string text = verb;
+        auto integer = [&](int& out) {
+            std::string w;
+            if (!(words >> w)) throw ScriptError{line, "too few words for " + verb};
+            size_t used = 0;
+            try {
+                out = std::stoi(w, &used);
+            } catch (...) {
+                used = 0;
+            }
+            if (used != w.size()) throw ScriptError{line, "'" + w + "' is not a whole number"};
+            text += " " + w;
+        };
+        auto button = [&] {
+            std::string w;
+            if (!(words >> w) || !parse_button(w, e.button)) throw ScriptError{line, "expected left, right or middle"};
+            text += " " + w;
+        };
+        if (verb == "key" || verb == "keyup") {
+            e.kind = verb == "key" ? InputEvent::Kind::Key : InputEvent::Kind::KeyUp;
+            integer(e.vk);
+            if (e.vk < 0 || e.vk > 0xFFFF) throw ScriptError{line, "key code out of range"};
+        } else if (verb == "press" || verb == "release") {
+            e.kind = verb == "press" ? InputEvent::Kind::Press : InputEvent::Kind::Release;
+            integer(e.x);
+            integer(e.y);
+            button();
+            std::string clicks;
+            if (verb == "press" && (words >> clicks)) {
+                if (clicks != "1" && clicks != "2") throw ScriptError{line, "CLICKS is 1 or 2"};
+                e.double_click = clicks == "2";
+                text += " " + clicks;
+            }
+        } else if (verb == "close") {
+            e.kind = InputEvent::Kind::Close;
+        } else if (verb == "idle") {
+            backend.run_until(t);
+        } else {
+            throw ScriptError{line, "unknown event '" + verb + "'"};
+        }
+        std::string extra;
+        if (words >> extra) throw ScriptError{line, "unexpected '" + extra + "'"};
+        if (verb != "idle") backend.push(t, e, text);
+    }
+}
+
+std::string b(bool v) { return v ? "1" : "0"; }
+
+class TraceWriter : public kelda::Tracer {
+public:
+    TraceWriter(TForm1& form, kelda::Application& app) : form_(form), app_(app) {}
+    void begin_event(int64_t now, const std::string& words) override {
+        std::printf("@%lld %s\n", static_cast<long long>(now), words.c_str());
+    }
+    void action(const std::string& line) override { std::printf("%s\n", line.c_str()); }
+    void end_event() override {
+        const GameState& s = form_.state;
+        std::ostringstream o;
+        o << "= phase=" << s.phase1 << ',' << s.phase2 << ',' << s.phase3 << " score=" << s.score
+          << " lastspeedup=" << s.lastspeedup << " speed=" << s.speed << " cook=" << s.cook << " tick=" << s.tick
+          << " hold=" << s.hold1 << ',' << s.hold2 << ',' << s.hold3 << " drops=" << s.drops
+          << " sound=" << b(s.sound) << " playing=" << b(s.playing) << " go=" << b(s.go1) << ',' << b(s.go2) << ','
+          << b(s.go3) << " dropping=" << b(s.dropping) << " half=" << b(s.half) << " paused=" << b(s.paused)
+          << " scoretext=\"" << s.scoretext << "\" timer=" << (form_.Timer1.Enabled() ? "on" : "off")
+          << " label=\"" << form_.Label1.Caption() << "\" shown=" << app_.screen().shown_names();
+        std::printf("%s\n", o.str().c_str());
+    }
+
+private:
+    TForm1& form_;
+    kelda::Application& app_;
+};
+
+}  // namespace
+
+int main(int, char**) {
+    const kelda::Assets assets = kelda::Assets::embedded();
+    const kelda::WindowDescription layout = kelda::parse_window_description(assets.description);
+    kelda::HeadlessBackend backend(layout.width, layout.height);
+    try {
+        read_script(std::cin, backend);
+    } catch (const ScriptError& e) {
+        std::fprintf(stderr, "kelda-replay: line %d: %s\n", e.line, e.what.c_str());
+        return 2;
+    }
+    kelda::Application app(backend, assets);
+    TForm1 form(app);
+    TraceWriter trace(form, app);
+    app.set_tracer(&trace);
+    app.run(form);
+    std::fflush(stdout);
+    return 0;
+}
