@@ -115,16 +115,18 @@ void Application::paint_and_push() {
     backend_.present(rects, n);
 }
 
-int Application::run(TForm& form) {
+void Application::show(TForm& form) {
     guarded([&] { form.FormShow(); });
+    backend_.show();
     screen_->mark_all();
     paint_and_push();
-    backend_.show();
     if (trace_.sink) {
         trace_.sink->begin_event(backend_.now_ms(), "start");
         trace_.sink->end_event();
     }
+}
 
+int Application::loop(TForm& form) {
     InputEvent event;
     for (;;) {
         while (queue_.size() < kQueueCapacity && backend_.poll(event)) queue_.push_back(event);

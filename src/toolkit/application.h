@@ -45,7 +45,13 @@ public:
     void open_players(const std::vector<std::string>& directories);
     // Shows the window (FormShow first) and runs the loop until the quit request
     // or, headless, until the script has nothing more. Returns the exit code.
-    int run(TForm& form);
+    int run(TForm& form) {
+        show(form);
+        return loop(form);
+    }
+    // The two halves of run(), for tests that look in between.
+    void show(TForm& form);
+    int loop(TForm& form);
 
     void set_tracer(Tracer* tracer) { trace_.sink = tracer; }
     const WindowDescription& description() const { return description_; }

@@ -21,22 +21,20 @@ void HeadlessBackend::push(int64_t at_ms, const InputEvent& event, std::string w
 }
 
 bool HeadlessBackend::take(InputEvent& event) {
-    Scheduled& s = script_.front();
-    current_words_ = std::move(s.words);
+    const Scheduled& s = script_[next_++];
     event = s.event;
-    event.words = current_words_.empty() ? nullptr : current_words_.c_str();
-    script_.pop_front();
+    event.words = s.words.empty() ? nullptr : s.words.c_str();
     return true;
 }
 
 bool HeadlessBackend::poll(InputEvent& event) {
-    if (script_.empty() || script_.front().at > now_) return false;
+    if (next_ == script_.size() || script_[next_].at > now_) return false;
     return take(event);
 }
 
 Backend::Wait HeadlessBackend::wait(InputEvent& event, int64_t deadline_ms) {
-    if (!script_.empty() && (deadline_ms < 0 || script_.front().at <= deadline_ms)) {
-        now_ = std::max(now_, script_.front().at);
+    if (next_ < script_.size() && (deadline_ms < 0 || script_[next_].at <= deadline_ms)) {
+        now_ = std::max(now_, script_[next_].at);
         take(event);
         return Wait::Event;
     }

@@ -49,8 +49,8 @@ private:
 
     SDL_Surface* frame_ = nullptr;
     Mixer mixer_;
-    std::deque<Scheduled> script_;
-    std::string current_words_;
+    std::deque<Scheduled> script_;  // kept whole: events point at their words
+    size_t next_ = 0;
     int64_t now_ = 0;
     int64_t horizon_ = 0;
     bool shown_ = false;
