@@ -38,7 +38,25 @@ struct SpriteScreen::Item {
     SDL_Surface* picture = nullptr;  // pictures only; owned by pictures_
     const FontSize* font = nullptr;  // labels only
     std::string text;
+    Area drawn;  // what painting it can touch: a glyph may reach past the label's box
 };
+
+namespace {
+
+Area extent(const SpriteScreen::Item& item) {
+    Area a = item.area;
+    if (item.kind != ComponentKind::Label) return a;
+    int pen = item.area.x;
+    for (char ch : item.text) {
+        const Glyph* g = item.font->find(ch);
+        if (!g) continue;
+        a = bounding(a, {pen + g->dx, item.area.y + g->dy, g->w, g->h});
+        pen += g->advance;
+    }
+    return a;
+}
+
+}  // namespace
 
 SpriteScreen::SpriteScreen(const WindowDescription& description, const PictureSource& pictures,
                            const GlyphSheet& glyphs, const SDL_PixelFormat* format)
@@ -95,6 +113,7 @@ SpriteScreen::SpriteScreen(const WindowDescription& description, const PictureSo
                                        " but its text is " + std::to_string(w) + " x " +
                                        std::to_string(item.font->line));
         }
+        item.drawn = extent(item);
         items_.push_back(std::move(item));
     }
     count_ = static_cast<int>(items_.size());
@@ -124,14 +143,14 @@ void SpriteScreen::show(int index) {
     Item& item = items_.at(static_cast<size_t>(index));
     if (item.shown) return;
     item.shown = true;
-    mark(item.area);
+    mark(item.drawn);
 }
 
 void SpriteScreen::hide(int index) {
     Item& item = items_.at(static_cast<size_t>(index));
     if (!item.shown) return;
     item.shown = false;
-    mark(item.area);
+    mark(item.drawn);
 }
 
 bool SpriteScreen::shown(int index) const { return items_.at(static_cast<size_t>(index)).shown; }
@@ -140,10 +159,11 @@ void SpriteScreen::set_text(int index, const std::string& text) {
     Item& item = items_.at(static_cast<size_t>(index));
     if (item.kind != ComponentKind::Label) throw DescriptionError(item.name + " is not a label");
     if (item.text == text) return;
-    mark(item.area);
+    if (item.shown) mark(item.drawn);
     item.text = text;
     item.area.w = glyphs_.text_width(item.font->px, text);  // left and top stay: it grows to the right
-    mark(item.area);
+    item.drawn = extent(item);
+    if (item.shown) mark(item.drawn);
 }
 
 const std::string& SpriteScreen::text(int index) const { return items_.at(static_cast<size_t>(index)).text; }
@@ -204,7 +224,7 @@ void SpriteScreen::paint(SDL_Surface* target, const Area& area) const {
     SDL_Rect clip = to_rect(area);
     SDL_SetClipRect(target, &clip);
     for (const Item& item : items_) {
-        if (!item.shown || !overlaps(item.area, area)) continue;
+        if (!item.shown || !overlaps(item.drawn, area)) continue;
         if (item.kind == ComponentKind::Picture) {
             SDL_Rect at{item.area.x, item.area.y, 0, 0};
             SDL_BlitSurface(item.picture, nullptr, target, &at);

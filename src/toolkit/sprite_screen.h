@@ -70,8 +70,9 @@ public:
     // Paints one area from the case upward.
     void paint(SDL_Surface* target, const Area& area) const;
 
-private:
     struct Item;
+
+private:
     std::vector<Item> items_;
     std::vector<Sprite> handles_;
     std::vector<SDL_Surface*> pictures_;  // one per distinct file, converted to the frame's format
