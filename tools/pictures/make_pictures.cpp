@@ -46,6 +46,9 @@ constexpr int kMinKeyDistance = 60;
 // The case plastic's speckle is the same on every build.
 constexpr std::uint32_t kSpeckleSeed = 0x4b454c44;  // "KELD"
 
+// Lets a figure's drawing spill past its picture, to find figures cut off.
+constexpr const char* kOverflowStyle = "svg { overflow: visible !important; }";
+
 // Shows the buttons' pushed-in drawings in place of the raised ones.
 constexpr const char* kPressedStyle =
     ".raised { display: none !important; } .pressed { display: inline !important; }";
@@ -79,11 +82,13 @@ int distance(Rgb a, Rgb b) {
 class Canvas {
 public:
     Canvas(int w, int h) : surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h)) {}
+    Canvas(int w, int h, int margin) : Canvas(w + 2 * margin, h + 2 * margin) { margin_ = margin; }
     ~Canvas() { cairo_surface_destroy(surface_); }
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
 
     int width() const { return cairo_image_surface_get_width(surface_); }
+    int margin() const { return margin_; }
     int height() const { return cairo_image_surface_get_height(surface_); }
     cairo_surface_t* surface() { return surface_; }
 
@@ -106,6 +111,7 @@ public:
 
 private:
     cairo_surface_t* surface_;
+    int margin_ = 0;
 };
 
 class Drawing {
@@ -136,7 +142,8 @@ public:
     // Renders the whole drawing, or only the element with the given id.
     void render(Canvas& canvas, const char* layer = nullptr) const {
         cairo_t* cr = cairo_create(canvas.surface());
-        const RsvgRectangle viewport{0, 0, double(canvas.width()), double(canvas.height())};
+        const double m = canvas.margin();
+        const RsvgRectangle viewport{m, m, canvas.width() - 2 * m, canvas.height() - 2 * m};
         GError* error = nullptr;
         const gboolean ok = layer ? rsvg_handle_render_layer(handle_, cr, layer, &viewport, &error)
                                   : rsvg_handle_render_document(handle_, cr, &viewport, &error);
@@ -161,6 +168,21 @@ Image render_keyed(const fs::path& svg, int w, int h) {
     drawing.check_size(w, h);
     Canvas canvas(w, h);
     drawing.render(canvas);
+
+    // The figure must lie wholly inside its picture: nothing of it may show
+    // beyond the edges when the drawing is let spill over them.
+    constexpr int kMargin = 8, kFaint = 24;
+    Drawing spilling(svg, kOverflowStyle);
+    Canvas around(w, h, kMargin);
+    spilling.render(around);
+    for (int y = 0; y < around.height(); ++y)
+        for (int x = 0; x < around.width(); ++x) {
+            const bool inside = x >= kMargin && y >= kMargin && x < kMargin + w && y < kMargin + h;
+            if (!inside && around.at(x, y).a > kFaint)
+                throw Failure(svg.string() + ": the figure is cut off at the picture's edge near " +
+                              std::to_string(x - kMargin) + "," + std::to_string(y - kMargin));
+        }
+
     Image out(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
