@@ -11,12 +11,43 @@
 
 namespace kelda {
 
+namespace {
+
+uint32_t le32(const unsigned char* p) {
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+           static_cast<uint32_t>(p[3]) << 24;
+}
+
+// SDL's loader allocates as much as a chunk's header declares before it reads
+// the chunk, so a few bytes claiming gigabytes would be obeyed: every chunk
+// must fit in the file before the loader sees it.
+bool chunks_fit(const unsigned char* p, size_t size, std::string& error) {
+    if (size < 12 || std::memcmp(p, "RIFF", 4) != 0 || std::memcmp(p + 8, "WAVE", 4) != 0) {
+        error = "not a RIFF WAVE file";
+        return false;
+    }
+    for (size_t at = 12; size - at >= 8;) {
+        const size_t length = le32(p + at + 4);
+        if (length > size - at - 8) {
+            error = "the wave file is cut short: a chunk claims " + std::to_string(length) + " bytes, " +
+                    std::to_string(size - at - 8) + " are there";
+            return false;
+        }
+        at += 8 + length + (length & 1);
+        if (at > size) break;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool decode_wave(const void* data, size_t size, std::vector<int16_t>& samples, std::string& error) {
     samples.clear();
     if (size > kMaxWaveBytes) {
         error = "the file is too large for a sound cue";
         return false;
     }
+    if (!chunks_fit(static_cast<const unsigned char*>(data), size, error)) return false;
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
     SDL_AudioSpec spec;
     Uint8* buffer = nullptr;
@@ -33,7 +64,7 @@ bool decode_wave(const void* data, size_t size, std::vector<int16_t>& samples, s
         error = "the wave file holds no sound";
         return false;
     }
-    if (length / static_cast<Uint32>(frame_bytes) > static_cast<Uint32>(spec.freq) * kMaxCueSeconds) {
+    if (length / static_cast<uint64_t>(frame_bytes) > static_cast<uint64_t>(spec.freq) * kMaxCueSeconds) {
         error = "the sound is longer than " + std::to_string(kMaxCueSeconds) + " seconds";
         return false;
     }
@@ -53,12 +84,12 @@ bool decode_wave(const void* data, size_t size, std::vector<int16_t>& samples, s
         return false;
     }
     const size_t out_bytes = cvt.needed ? static_cast<size_t>(cvt.len_cvt) : whole;
-    samples.resize(out_bytes / sizeof(int16_t));
-    std::memcpy(samples.data(), work.data(), samples.size() * sizeof(int16_t));
-    if (samples.empty()) {
+    if (out_bytes < sizeof(int16_t)) {  // a few frames at a very low rate resample to nothing
         error = "the wave file holds no sound";
         return false;
     }
+    samples.resize(out_bytes / sizeof(int16_t));
+    std::memcpy(samples.data(), work.data(), samples.size() * sizeof(int16_t));
     return true;
 }
 
