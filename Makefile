@@ -16,7 +16,7 @@ RUN_PACKAGES  = cmake g++ make pkg-config libsdl2-dev
 # font (their outputs are checked against the committed files), a virtual X
 # server with input and screenshot tools for the end-to-end tests.
 TEST_PACKAGES = libgtest-dev libsdl2-ttf-dev libfontconfig-dev libfreetype-dev fonts-liberation2 \
-                librsvg2-dev libcairo2-dev xvfb xauth xdotool x11-utils imagemagick
+                librsvg2-dev libcairo2-dev xvfb xauth xfonts-base xdotool x11-utils imagemagick
 
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 WERROR = $(if $(CI),-DKELDA_WERROR=ON,)

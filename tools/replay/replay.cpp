@@ -5,6 +5,9 @@
 // Script lines (stdin), T in ms, never decreasing; '#' comments:
 //   T key VK | T keyup VK | T press X Y left|right|middle [CLICKS] |
 //   T release X Y BUTTON | T close | T idle
+//
+// With --frame FILE it also writes the window as it stands at the end of the
+// run, as a 24-bit bitmap: what the real window must show in that state.
 #include "main.h"
 #include "toolkit/application.h"
 #include "toolkit/headless_backend.h"
@@ -127,7 +130,17 @@ private:
 
 }  // namespace
 
-int main(int, char**) {
+int main(int argc, char** argv) {
+    std::string frame_file;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "--frame" && i + 1 < argc) {
+            frame_file = argv[++i];
+        } else {
+            std::fprintf(stderr, "usage: kelda-replay [--frame FILE.bmp] < SCRIPT\n");
+            return 2;
+        }
+    }
     const kelda::Assets assets = kelda::Assets::embedded();
     const kelda::WindowDescription layout = kelda::parse_window_description(assets.description);
     kelda::HeadlessBackend backend(layout.width, layout.height);
@@ -143,5 +156,15 @@ int main(int, char**) {
     app.set_tracer(&trace);
     app.run(form);
     std::fflush(stdout);
+    if (!frame_file.empty()) {
+        app.screen().mark_all();
+        app.screen().paint_marks(backend.frame());
+        SDL_Surface* rgb = SDL_ConvertSurfaceFormat(backend.frame(), SDL_PIXELFORMAT_BGR24, 0);
+        if (!rgb || SDL_SaveBMP(rgb, frame_file.c_str()) != 0) {
+            std::fprintf(stderr, "kelda-replay: cannot write %s: %s\n", frame_file.c_str(), SDL_GetError());
+            return 1;
+        }
+        SDL_FreeSurface(rgb);
+    }
     return 0;
 }

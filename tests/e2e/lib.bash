@@ -1,0 +1,99 @@
+# Shared by the end-to-end tests: a private X server, windows, screenshots.
+# Each test script is run as: bash TEST.sh PATH/TO/kelda WORK_DIR
+
+set -euo pipefail
+
+KELDA=$1
+WORK=$2
+BUILD_DIR=$(dirname "$KELDA")
+REPLAY="$BUILD_DIR/kelda-replay"
+ASSETS=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../assets" && pwd)
+rm -rf "$WORK"
+mkdir -p "$WORK"
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# Starts Xvfb on the first free display with the given screen size and exports
+# DISPLAY. -noreset keeps it from resetting (keymap and all) whenever its last
+# client leaves.
+start_xvfb() {
+  local size=${1:-1024x768}
+  local n=80
+  while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
+  Xvfb ":$n" -screen 0 "${size}x24" -noreset -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+  XVFB_PID=$!
+  trap 'pkill -9 -P $$ -x kelda 2>/dev/null || true; kill $XVFB_PID 2>/dev/null || true; wait $XVFB_PID 2>/dev/null || true' EXIT
+  export DISPLAY=":$n"
+  for _ in $(seq 100); do
+    xdpyinfo >/dev/null 2>&1 && return 0
+    sleep 0.05
+  done
+  fail "Xvfb did not start on :$n"
+}
+
+# Ids of the mapped windows named $1.
+viewable_windows() {
+  local id
+  for id in $(xwininfo -root -tree | awk -v name="\"$1\":" '$2 == name {print $1}'); do
+    xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' && echo "$id"
+  done
+  return 0
+}
+
+# Prints the id of the first mapped window named $1, waiting up to 10 s.
+wait_window() {
+  local id
+  for _ in $(seq 200); do
+    id=$(viewable_windows "$1" | head -n 1)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.05
+  done
+  fail "no window named $1 appeared"
+}
+
+# Window geometry as "X Y W H".
+geometry() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
+                           /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}'
+}
+
+# Screenshot of the window's client area to $2.
+shoot() {
+  import -window "$1" "$2"
+}
+
+# How many pixels differ between two pictures (optionally within a crop WxH+X+Y).
+differing_pixels() {
+  local a=$1 b=$2 crop=${3:-}
+  if [ -n "$crop" ]; then
+    compare -metric AE <(convert "$a" -crop "$crop" +repage png:-) <(convert "$b" -crop "$crop" +repage png:-) null: 2>&1 || true
+  else
+    compare -metric AE "$a" "$b" null: 2>&1 || true
+  fi
+}
+
+# Clicks at client coordinates of window $1.
+click_at() {
+  local x y
+  read -r x y _ _ < <(geometry "$1")
+  xdotool mousemove $((x + $2)) $((y + $3)) click 1
+}
+
+# Waits for process $1 and prints its exit code.
+exit_code_of() {
+  local rc=0
+  for _ in $(seq 200); do
+    kill -0 "$1" 2>/dev/null || break
+    sleep 0.05
+  done
+  if kill -0 "$1" 2>/dev/null; then
+    kill -9 "$1"
+    echo "still running"
+    return 0
+  fi
+  wait "$1" || rc=$?
+  echo "$rc"
+}
