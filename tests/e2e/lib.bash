@@ -69,7 +69,9 @@ shoot() {
 differing_pixels() {
   local a=$1 b=$2 crop=${3:-}
   if [ -n "$crop" ]; then
-    compare -metric AE <(convert "$a" -crop "$crop" +repage png:-) <(convert "$b" -crop "$crop" +repage png:-) null: 2>&1 || true
+    convert "$a" -crop "$crop" +repage "$WORK/crop-a.png"
+    convert "$b" -crop "$crop" +repage "$WORK/crop-b.png"
+    compare -metric AE "$WORK/crop-a.png" "$WORK/crop-b.png" null: 2>&1 || true
   else
     compare -metric AE "$a" "$b" null: 2>&1 || true
   fi
@@ -82,18 +84,19 @@ click_at() {
   xdotool mousemove $((x + $2)) $((y + $3)) click 1
 }
 
-# Waits for process $1 and prints its exit code.
-exit_code_of() {
-  local rc=0
+# Waits up to 10 s for process $1 to end and sets EXIT_CODE ("running" if it
+# did not end, and then it is killed). Not in a subshell: only the shell that
+# started the process can wait for it.
+wait_exit() {
+  EXIT_CODE=0
   for _ in $(seq 200); do
     kill -0 "$1" 2>/dev/null || break
     sleep 0.05
   done
   if kill -0 "$1" 2>/dev/null; then
     kill -9 "$1"
-    echo "still running"
+    EXIT_CODE=running
     return 0
   fi
-  wait "$1" || rc=$?
-  echo "$rc"
+  wait "$1" || EXIT_CODE=$?
 }

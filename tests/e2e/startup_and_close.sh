@@ -17,7 +17,8 @@ diff=$(differing_pixels "$WORK/startup.png" "$WORK/expected.bmp")
 [ "$diff" = 0 ] || fail "start-up picture differs from the composed one in $diff pixels"
 
 click_at "$win" 338 59  # the close button
-rc=$(exit_code_of $pid)
+wait_exit $pid
+rc=$EXIT_CODE
 [ "$rc" = 0 ] || fail "exit code $rc after the close button"
 [ ! -s "$WORK/stderr" ] || fail "unexpected output on stderr: $(cat "$WORK/stderr")"
 echo "PASS"

@@ -26,8 +26,8 @@ check_case() {
     xdotool key --window "$box" Return >/dev/null 2>&1 || true
     sleep 0.1
   done
-  local rc
-  rc=$(exit_code_of $pid)
+  wait_exit $pid
+  rc=$EXIT_CODE
   [ "$rc" = 1 ] || fail "$name: exit code $rc"
   grep -q "\"$named\"" "$dir/stderr" || fail "$name: the message does not name $named: $(cat "$dir/stderr")"
   if [ "$named" = 2.wav ]; then
