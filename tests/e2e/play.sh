@@ -16,11 +16,11 @@ MOUSE3=24x21+176+150
 "$KELDA" >"$WORK/stdout" 2>"$WORK/stderr" &
 pid=$!
 win=$(wait_window Kelda)
-shot=0
-snap() {
-  shot=$((shot + 1))
-  shoot "$win" "$WORK/shot$shot.png"
-  echo "$WORK/shot$shot.png"
+snap() {  # runs in a subshell: the file name must not depend on shell state
+  local file
+  file="$WORK/shot-$(date +%s%N).png"
+  shoot "$win" "$file"
+  echo "$file"
 }
 bare() { [ "$(differing_pixels "$1" "$CASE" "$2")" = 0 ]; }
 
