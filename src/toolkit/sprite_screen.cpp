@@ -72,7 +72,7 @@ SpriteScreen::SpriteScreen(const WindowDescription& description, const PictureSo
         if (c.kind == ComponentKind::Picture) {
             auto known = std::find(files.begin(), files.end(), c.file);
             if (known != files.end()) {
-                item.picture = pictures_[static_cast<size_t>(known - files.begin())];
+                item.picture = pictures_[static_cast<size_t>(known - files.begin())].get();
             } else {
                 std::string_view bytes = pictures(c.file);
                 SDL_Surface* loaded =
@@ -84,6 +84,7 @@ SpriteScreen::SpriteScreen(const WindowDescription& description, const PictureSo
                     throw DescriptionError("picture " + c.file + " is not a 24-bit bitmap");
                 SDL_Surface* converted = SDL_ConvertSurface(loaded, format, 0);
                 if (!converted) throw DescriptionError("picture " + c.file + ": " + SDL_GetError());
+                pictures_.emplace_back(converted);
                 if (c.keyed) {
                     // The key is the picture's own bottom-left pixel.
                     Uint8 r, g, b;
@@ -96,7 +97,6 @@ SpriteScreen::SpriteScreen(const WindowDescription& description, const PictureSo
                     SDL_SetSurfaceRLE(converted, 1);
                 }
                 files.push_back(c.file);
-                pictures_.push_back(converted);
                 item.picture = converted;
             }
             if (item.picture->w != c.width || item.picture->h != c.height)
@@ -123,9 +123,9 @@ SpriteScreen::SpriteScreen(const WindowDescription& description, const PictureSo
     painted_.reserve(kMarkCapacity);
 }
 
-SpriteScreen::~SpriteScreen() {
-    for (SDL_Surface* s : pictures_) SDL_FreeSurface(s);
-}
+SpriteScreen::~SpriteScreen() = default;
+
+void SpriteScreen::FreeSurface::operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 
 int SpriteScreen::index_of(std::string_view name) const {
     for (int i = 0; i < count(); ++i)

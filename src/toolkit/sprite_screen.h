@@ -75,7 +75,12 @@ public:
 private:
     std::vector<Item> items_;
     std::vector<Sprite> handles_;
-    std::vector<SDL_Surface*> pictures_;  // one per distinct file, converted to the frame's format
+    struct FreeSurface {
+        void operator()(SDL_Surface* s) const;
+    };
+    // One per distinct file, converted to the frame's format; owned here, so a
+    // description refused half-way through leaks nothing.
+    std::vector<std::unique_ptr<SDL_Surface, FreeSurface>> pictures_;
     const GlyphSheet& glyphs_;
     int width_ = 0, height_ = 0;
     int count_ = 0;
