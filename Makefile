@@ -1,12 +1,21 @@
 # Kelda: `make run` to play, `make test` to check everything.
+# `make fuzz`, `make soak` and `make bench` prove the rest at length: fuzzing
+# for FUZZ_SECONDS per target, an hour of virtual play and a minute under
+# memcheck, and the benchmarks' table.
 #
 # Both install the Debian packages they need first (through sudo when not
 # root), configure with CMake and build. `make test` then runs every test in
 # a normal build and again in a build with AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# UndefinedBehaviorSanitizer, then a short fuzzing campaign from the committed
+# seeds in a clang build.
 
 BUILD      ?= build
 BUILD_SAN  ?= build-sanitize
+BUILD_FUZZ ?= build-fuzz
+BUILD_BENCH ?= build-bench
+FUZZ_SECONDS ?= 60
+# Seconds per fuzz target in `make test`.
+CI_FUZZ_SECONDS ?= 30
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
@@ -16,12 +25,19 @@ RUN_PACKAGES  = cmake g++ make pkg-config libsdl2-dev
 # font (their outputs are checked against the committed files), a virtual X
 # server with input and screenshot tools for the end-to-end tests.
 TEST_PACKAGES = libgtest-dev libsdl2-ttf-dev libfontconfig-dev libfreetype-dev fonts-liberation2 \
-                librsvg2-dev libcairo2-dev xvfb xauth xfonts-base xdotool x11-utils imagemagick
+                librsvg2-dev libcairo2-dev xvfb xauth xfonts-base xdotool x11-utils imagemagick \
+                clang libclang-rt-dev valgrind
+
+# The benchmarks besides.
+BENCH_PACKAGES = libbenchmark-dev
 
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 WERROR = $(if $(CI),-DKELDA_WERROR=ON,)
 
-.PHONY: run test build setup-run setup-test clean
+FUZZ_CMAKE = -DCMAKE_CXX_COMPILER=clang++ -DKELDA_FUZZ=ON -DKELDA_SANITIZE=ON -DKELDA_TESTS=OFF \
+             -DKELDA_ASSET_TOOLS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)
+
+.PHONY: run test build fuzz soak bench setup-run setup-test setup-bench clean
 
 run: setup-run build
 	./$(BUILD)/kelda
@@ -34,6 +50,34 @@ test: setup-test
 	cmake --build $(BUILD_SAN) -j $(JOBS)
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
 	  ctest --test-dir $(BUILD_SAN) --output-on-failure -j $(JOBS)
+	@if command -v clang++ >/dev/null; then \
+	  cmake -S . -B $(BUILD_FUZZ) $(FUZZ_CMAKE) -DKELDA_FUZZ_SECONDS=$(CI_FUZZ_SECONDS) && \
+	  cmake --build $(BUILD_FUZZ) -j $(JOBS) --target play_fuzzer wave_fuzzer && \
+	  ctest --test-dir $(BUILD_FUZZ) --output-on-failure -j 2; \
+	else echo "No clang++ here: no fuzzing campaign"; fi
+
+# Every fuzz target for FUZZ_SECONDS from the committed seeds; what it finds
+# new stays in $(BUILD_FUZZ)/fuzz/work, crashes beside it.
+fuzz: setup-test
+	cmake -S . -B $(BUILD_FUZZ) $(FUZZ_CMAKE) -DKELDA_FUZZ_SECONDS=$(FUZZ_SECONDS)
+	cmake --build $(BUILD_FUZZ) -j $(JOBS) --target play_fuzzer wave_fuzzer
+	ctest --test-dir $(BUILD_FUZZ) --output-on-failure -j 2 --timeout $$(( $(FUZZ_SECONDS) + 600 ))
+	@grep -hE "^Test:|stat::number_of_executed_units|stat::new_units_added|events checked" \
+	  $(BUILD_FUZZ)/Testing/Temporary/LastTest.log
+
+# An hour of virtual play with steady memory, and a minute of the real game
+# under memcheck.
+soak: setup-test build
+	SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ./$(BUILD)/tests/soak/kelda-soak --minutes 60
+	bash tests/soak/valgrind.sh ./$(BUILD)/kelda $(BUILD)/tests/soak/memcheck-minute 60
+
+# Micro-benchmarks, instruction counts, start-up, latency and idle cost, as
+# one table; Release build of its own.
+bench: setup-bench
+	cmake -S . -B $(BUILD_BENCH) -DCMAKE_BUILD_TYPE=Release -DKELDA_BENCH=ON -DKELDA_TESTS=OFF \
+	  -DKELDA_ASSET_TOOLS=OFF $(CMAKE_ARGS)
+	cmake --build $(BUILD_BENCH) -j $(JOBS)
+	bash bench/run.sh $(BUILD_BENCH)
 
 build:
 	cmake -S . -B $(BUILD) $(WERROR) $(CMAKE_ARGS)
@@ -54,5 +98,8 @@ setup-run:
 setup-test:
 	$(call install_missing,$(RUN_PACKAGES) $(TEST_PACKAGES))
 
+setup-bench:
+	$(call install_missing,$(RUN_PACKAGES) $(TEST_PACKAGES) $(BENCH_PACKAGES))
+
 clean:
-	rm -rf $(BUILD) $(BUILD_SAN)
+	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_FUZZ) $(BUILD_BENCH)
