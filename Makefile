@@ -1,4 +1,7 @@
 # Kelda: `make run` to play, `make test` to check everything.
+# `make install PREFIX=...` installs the game (default /usr/local; DESTDIR is
+# honoured), `make package` builds a .deb in $(BUILD)/, `make screenshot`
+# retakes docs/screenshot.png with the end-to-end test at twice the size.
 # `make fuzz`, `make soak` and `make bench` prove the rest at length: fuzzing
 # for FUZZ_SECONDS per target, an hour of virtual play and a minute under
 # memcheck, and the benchmarks' table.
@@ -20,13 +23,19 @@ JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
 # What building and playing need.
-RUN_PACKAGES  = cmake g++ make pkg-config libsdl2-dev
+RUN_PACKAGES  = cmake g++ make pkg-config libsdl2-dev zlib1g-dev
 # What the tests need besides: GoogleTest, the asset makers' libraries and
 # font (their outputs are checked against the committed files), a virtual X
-# server with input and screenshot tools for the end-to-end tests.
+# server with input and screenshot tools for the end-to-end tests, and the
+# packaging tools and validators for the package test.
 TEST_PACKAGES = libgtest-dev libsdl2-ttf-dev libfontconfig-dev libfreetype-dev fonts-liberation2 \
                 librsvg2-dev libcairo2-dev xvfb xauth xfonts-base xdotool x11-utils imagemagick \
-                clang libclang-rt-dev valgrind
+                clang libclang-rt-dev valgrind \
+                $(PACKAGE_PACKAGES) desktop-file-utils appstream
+# What `make package` needs: dpkg-shlibdeps, and `file`, with which CPack
+# finds the programs to hand to it.
+PACKAGE_PACKAGES = dpkg-dev file
+PREFIX ?= /usr/local
 
 # The benchmarks besides.
 BENCH_PACKAGES = libbenchmark-dev
@@ -37,7 +46,7 @@ WERROR = $(if $(CI),-DKELDA_WERROR=ON,)
 FUZZ_CMAKE = -DCMAKE_CXX_COMPILER=clang++ -DKELDA_FUZZ=ON -DKELDA_SANITIZE=ON -DKELDA_TESTS=OFF \
              -DKELDA_ASSET_TOOLS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)
 
-.PHONY: run test build fuzz soak bench setup-run setup-test setup-bench clean
+.PHONY: run test build fuzz soak bench install package screenshot setup-run setup-test setup-bench setup-package clean
 
 run: setup-run build
 	./$(BUILD)/kelda
@@ -83,6 +92,17 @@ build:
 	cmake -S . -B $(BUILD) $(WERROR) $(CMAKE_ARGS)
 	cmake --build $(BUILD) -j $(JOBS)
 
+install: setup-run build
+	cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
+
+package: setup-package build
+	cmake --build $(BUILD) --target package
+
+screenshot: setup-test build
+	ctest --test-dir $(BUILD) -R '^e2e_scaling$$' --output-on-failure
+	mkdir -p docs
+	cp $(BUILD)/tests/e2e/scaling/screenshot.png docs/screenshot.png
+
 # Installs only what is missing, so a ready machine starts at once.
 define install_missing
 	@missing=$$(for p in $(1); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
@@ -97,6 +117,9 @@ setup-run:
 
 setup-test:
 	$(call install_missing,$(RUN_PACKAGES) $(TEST_PACKAGES))
+
+setup-package:
+	$(call install_missing,$(RUN_PACKAGES) $(PACKAGE_PACKAGES))
 
 setup-bench:
 	$(call install_missing,$(RUN_PACKAGES) $(TEST_PACKAGES) $(BENCH_PACKAGES))

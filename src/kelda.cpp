@@ -12,7 +12,10 @@
 
 namespace {
 
-// The wave files lie beside the program.
+// The wave files lie beside the program: in the folder of the running
+// executable's resolved path (SDL reads /proc/self/exe), so the launcher link
+// in bin/ and any install prefix or unpacked copy find them in the game's own
+// folder. Nothing of the install prefix is built in.
 std::vector<std::string> sound_directories() {
     std::vector<std::string> dirs;
     if (char* base = SDL_GetBasePath()) {

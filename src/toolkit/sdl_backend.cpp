@@ -5,9 +5,14 @@
 #include "toolkit/player.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>  // brings in the X headers, whose macros clash with our names
+#undef Expose
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <dlfcn.h>
 
 namespace kelda {
@@ -41,9 +46,108 @@ MouseButton button_of(Uint8 b) {
     return b == SDL_BUTTON_RIGHT ? MouseButton::Right : b == SDL_BUTTON_MIDDLE ? MouseButton::Middle : MouseButton::Left;
 }
 
+// A number that fills the whole text (blanks around it allowed); 0 otherwise.
+double read_number(const std::string& text) {
+    const char* start = text.c_str();
+    char* end = nullptr;
+    const double value = std::strtod(start, &end);
+    if (end == start) return 0;
+    while (*end == ' ' || *end == '\t' || *end == '\r' || *end == '\n') ++end;
+    return *end ? 0 : value;
+}
+
+// A scale as a whole number, halves rounded up; 0 below 1 or absurdly large.
+int whole_scale(double scale) { return scale >= 1 && scale <= 64 ? static_cast<int>(std::floor(scale + 0.5)) : 0; }
+
+// The value of the resource Xft.dpi in the text of the X resources ("" if none).
+std::string xft_dpi(const char* resources) {
+    static const char key[] = "Xft.dpi:";
+    for (const char* line = resources; line && *line;) {
+        const char* next = std::strchr(line, '\n');
+        const size_t length = next ? static_cast<size_t>(next - line) : std::strlen(line);
+        if (length >= sizeof key - 1 && std::strncmp(line, key, sizeof key - 1) == 0)
+            return std::string(line + sizeof key - 1, length - (sizeof key - 1));
+        line = next ? next + 1 : line + length;
+    }
+    return {};
+}
+
+// The X resources of the window's display as text, or null off X11. SDL
+// loads the X library itself; this asks the copy that it has loaded.
+const char* x_resources(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
+    void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (!x11) return nullptr;
+    using ResourceString = char* (*)(Display*);
+    auto get = reinterpret_cast<ResourceString>(dlsym(x11, "XResourceManagerString"));
+    const char* text = get ? get(info.info.x11.display) : nullptr;
+    dlclose(x11);
+    return text;
+}
+
 }  // namespace
 
-SdlBackend::SdlBackend(int width, int height, const std::string& caption) {
+int largest_fitting_scale(int usable_w, int usable_h, int window_w, int window_h) {
+    return std::max(1, std::min(usable_w / window_w, usable_h / window_h));
+}
+
+int choose_scale(int usable_w, int usable_h, int window_w, int window_h, int desktop) {
+    // n * window <= 30% of the usable size, in whole numbers.
+    const int by_size = std::max(1, std::min(usable_w * 3 / (window_w * 10), usable_h * 3 / (window_h * 10)));
+    return std::min(std::max(by_size, desktop), largest_fitting_scale(usable_w, usable_h, window_w, window_h));
+}
+
+int desktop_scale(const char* gdk_scale, const char* qt_scale_factor, const char* resources) {
+    const double gdk = read_number(gdk_scale ? gdk_scale : "");
+    if (gdk == std::floor(gdk) && whole_scale(gdk)) return whole_scale(gdk);
+    if (int qt = whole_scale(read_number(qt_scale_factor ? qt_scale_factor : ""))) return qt;
+    return whole_scale(read_number(xft_dpi(resources)) / 96);
+}
+
+int to_client(int window_coord, int scale) {
+    return window_coord >= 0 ? window_coord / scale : -((-window_coord + scale - 1) / scale);
+}
+
+void enlarge(const SDL_Surface* from, SDL_Surface* to, const SDL_Rect& rect, int scale) {
+    const int bpp = from->format->BytesPerPixel;
+    const int x0 = std::max(rect.x, 0), y0 = std::max(rect.y, 0);
+    const int x1 = std::min({rect.x + rect.w, from->w, (to->w + scale - 1) / scale});
+    const int y1 = std::min({rect.y + rect.h, from->h, (to->h + scale - 1) / scale});
+    if (x0 >= x1 || y0 >= y1) return;
+    const int out_x0 = x0 * scale, out_x1 = std::min(x1 * scale, to->w);
+    for (int y = y0; y < y1; ++y) {
+        const Uint8* in = static_cast<const Uint8*>(from->pixels) + y * from->pitch + x0 * bpp;
+        Uint8* first = static_cast<Uint8*>(to->pixels) + y * scale * to->pitch + out_x0 * bpp;
+        if (scale == 1) {
+            std::memcpy(first, in, static_cast<size_t>((x1 - x0) * bpp));
+            continue;
+        }
+        Uint8* out = first;
+        for (int x = out_x0; x < out_x1; ++x, out += bpp) std::memcpy(out, in + (x / scale - x0) * bpp, bpp);
+        const int rows = std::min(scale, to->h - y * scale);
+        for (int r = 1; r < rows; ++r)
+            std::memcpy(first + r * to->pitch, first, static_cast<size_t>((out_x1 - out_x0) * bpp));
+    }
+}
+
+ScaleKeys::Verdict ScaleKeys::take(bool pressed, SDL_Scancode scancode, SDL_Keycode sym, Uint16 mod) {
+    const size_t code = static_cast<size_t>(scancode) < held_.size() ? static_cast<size_t>(scancode) : 0;
+    if (!pressed) {
+        const bool kept = code && held_[code];
+        if (kept) held_[code] = false;
+        return {kept, 0};
+    }
+    const bool ctrl = (mod & KMOD_CTRL) && !(mod & (KMOD_ALT | KMOD_GUI));
+    int step = 0;
+    if (ctrl && (sym == SDLK_PLUS || sym == SDLK_EQUALS || sym == SDLK_KP_PLUS)) step = 1;
+    if (ctrl && (sym == SDLK_MINUS || sym == SDLK_KP_MINUS)) step = -1;
+    if (step && code) held_[code] = true;
+    return {step != 0 || (code && held_[code]), step};
+}
+
+SdlBackend::SdlBackend(int width, int height, const std::string& caption) : width_(width), height_(height) {
     // Without this SDL probes OpenGL for a surface it never needs: the frame is
     // composed in software and goes straight to the screen.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -51,19 +155,53 @@ SdlBackend::SdlBackend(int width, int height, const std::string& caption) {
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_PING, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) throw StartupError(std::string("Cannot open the display: ") + SDL_GetError());
 
-    SDL_Rect screen{0, 0, width, height};
-    SDL_GetDisplayBounds(0, &screen);
-    const int left = screen.x + std::max(0, (screen.w - width) / 2);
-    const int top = screen.y + std::max(0, (screen.h - height) / 2);
-    window_ = SDL_CreateWindow(caption.c_str(), left, top, width, height, SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
+    const SDL_Point place = centred(1);
+    window_ = SDL_CreateWindow(caption.c_str(), place.x, place.y, width, height, SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
     if (!window_) throw StartupError(std::string("Cannot create the window: ") + SDL_GetError());
     SDL_StopTextInput();  // typing gives key events only
     SDL_EventState(SDL_TEXTINPUT, SDL_DISABLE);
     SDL_EventState(SDL_TEXTEDITING, SDL_DISABLE);
+
+    SDL_Surface* screen = SDL_GetWindowSurface(window_);
+    if (!screen) throw StartupError(std::string("Cannot draw in the window: ") + SDL_GetError());
+    frame_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, screen->format->BitsPerPixel, screen->format->format);
+    if (!frame_) throw StartupError(std::string("Cannot make the frame: ") + SDL_GetError());
+
+    SDL_Rect usable{0, 0, width, height};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+    max_scale_ = largest_fitting_scale(usable.w, usable.h, width, height);
+    const int desktop = desktop_scale(SDL_getenv("GDK_SCALE"), SDL_getenv("QT_SCALE_FACTOR"), x_resources(window_));
+    scale_ = choose_scale(usable.w, usable.h, width, height, desktop);
+    if (scale_ > 1) {
+        SDL_SetWindowSize(window_, width * scale_, height * scale_);
+        const SDL_Point moved = centred(scale_);
+        SDL_SetWindowPosition(window_, moved.x, moved.y);
+    }
+}
+
+// The place of the window at `scale` in the centre of the primary screen:
+// halves with the remainder dropped, never above or left of its corner.
+SDL_Point SdlBackend::centred(int scale) const {
+    SDL_Rect screen{0, 0, width_ * scale, height_ * scale};
+    SDL_GetDisplayBounds(0, &screen);
+    return {screen.x + std::max(0, (screen.w - width_ * scale) / 2),
+            screen.y + std::max(0, (screen.h - height_ * scale) / 2)};
+}
+
+void SdlBackend::set_scale(int scale) {
+    scale = std::clamp(scale, 1, max_scale_);
+    if (scale == scale_) return;
+    scale_ = scale;
+    SDL_SetWindowSize(window_, width_ * scale_, height_ * scale_);
+    const SDL_Point place = centred(scale_);
+    SDL_SetWindowPosition(window_, place.x, place.y);
+    const SDL_Rect all{0, 0, width_, height_};
+    present(&all, 1);  // the frame as it stands, at the new size
 }
 
 SdlBackend::~SdlBackend() {
     if (audio_device_) SDL_CloseAudioDevice(audio_device_);
+    if (frame_) SDL_FreeSurface(frame_);
     if (hand_) SDL_FreeCursor(hand_);
     if (arrow_) SDL_FreeCursor(arrow_);
     if (window_) SDL_DestroyWindow(window_);
@@ -72,11 +210,19 @@ SdlBackend::~SdlBackend() {
 
 int64_t SdlBackend::now_ms() { return static_cast<int64_t>(SDL_GetTicks64()); }
 
-SDL_Surface* SdlBackend::frame() { return SDL_GetWindowSurface(window_); }
+SDL_Surface* SdlBackend::frame() { return frame_; }
 
 void SdlBackend::present(const SDL_Rect* rects, int count) {
     if (count <= 0) return;
-    SDL_UpdateWindowSurfaceRects(window_, rects, count);
+    SDL_Surface* screen = SDL_GetWindowSurface(window_);
+    if (!screen) return;
+    pushed_.clear();
+    for (int i = 0; i < count; ++i) {
+        const SDL_Rect& r = rects[i];
+        enlarge(frame_, screen, r, scale_);
+        pushed_.push_back({r.x * scale_, r.y * scale_, r.w * scale_, r.h * scale_});
+    }
+    SDL_UpdateWindowSurfaceRects(window_, pushed_.data(), static_cast<int>(pushed_.size()));
     if (shown_) frame_on_screen_ = true;
 }
 
@@ -137,23 +283,28 @@ bool SdlBackend::translate(const SDL_Event& in, InputEvent& out) {
     out = InputEvent{};
     switch (in.type) {
         case SDL_KEYDOWN:
-        case SDL_KEYUP:
+        case SDL_KEYUP: {
+            const SDL_Keysym& key = in.key.keysym;
+            const ScaleKeys::Verdict v = scale_keys_.take(in.type == SDL_KEYDOWN, key.scancode, key.sym, key.mod);
+            if (v.step) set_scale(scale_ + v.step);
+            if (v.kept) return false;
             out.kind = in.type == SDL_KEYDOWN ? K::Key : K::KeyUp;
-            out.vk = virtual_key(in.key.keysym.sym);
+            out.vk = virtual_key(key.sym);
             return true;
+        }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             out.kind = in.type == SDL_MOUSEBUTTONDOWN ? K::Press : K::Release;
-            out.x = in.button.x;
-            out.y = in.button.y;
+            out.x = to_client(in.button.x, scale_);
+            out.y = to_client(in.button.y, scale_);
             out.button = button_of(in.button.button);
             // Presses alternate single and double: the 2nd, 4th, ... of a run.
             out.double_click = in.type == SDL_MOUSEBUTTONDOWN && in.button.clicks >= 2 && in.button.clicks % 2 == 0;
             return true;
         case SDL_MOUSEMOTION:
             out.kind = K::Motion;
-            out.x = in.motion.x;
-            out.y = in.motion.y;
+            out.x = to_client(in.motion.x, scale_);
+            out.y = to_client(in.motion.y, scale_);
             return true;
         case SDL_QUIT: out.kind = K::Close; return true;
         case SDL_WINDOWEVENT:

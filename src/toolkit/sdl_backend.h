@@ -2,18 +2,80 @@
 // composed in software and pushed with one surface update per repaint, its
 // input turned into the loop's events, and the cue mixer on SDL's audio
 // device, opened only after the first frame is on screen. Created by the entry.
+//
+// Scaling. The frame is always composed at 1:1 in an offscreen surface of the
+// window surface's format; each repaint enlarges only its changed rectangles
+// by a whole factor, nearest-neighbour, into the window surface and pushes
+// them in one update. The factor starts at choose_scale() of the primary
+// screen's usable area and the desktop's own scale setting (GDK_SCALE,
+// QT_SCALE_FACTOR, else the X resource Xft.dpi / 96); Ctrl+Plus and
+// Ctrl+Minus step it while the game runs. Those two keys stay here and never
+// reach the game. The window is re-centred at each step and is never
+// resizable; mouse positions are divided back to 1:1 pixels.
+//
+// The video driver is SDL's own choice: on a Wayland desktop that is XWayland,
+// where all of this holds. Under a native Wayland session (SDL_VIDEODRIVER=
+// wayland) the compositor places windows, so the window is not centred, and
+// the usable area is in the compositor's logical pixels.
 #pragma once
 
 #include "toolkit/backend.h"
 #include "toolkit/mixer.h"
 
+#include <SDL_keyboard.h>
+#include <SDL_rect.h>
+#include <SDL_scancode.h>
+
+#include <bitset>
 #include <string>
+#include <vector>
 
 struct SDL_Window;
 struct SDL_Cursor;
 union SDL_Event;
 
 namespace kelda {
+
+// The largest factor at which a window_w x window_h window fits wholly in
+// the usable area; at least 1.
+int largest_fitting_scale(int usable_w, int usable_h, int window_w, int window_h);
+
+// The starting factor: the largest one at which the window takes at most 30%
+// of the usable width and of the usable height (1 on any screen up to
+// 2560 x 1440, 2 on 3840 x 2160), raised to the desktop's scale when that is
+// larger (0: the desktop gives none), and never larger than fits on screen.
+int choose_scale(int usable_w, int usable_h, int window_w, int window_h, int desktop_scale);
+
+// The desktop's own scale as a whole number, 0 when it gives none: GDK_SCALE
+// (a whole number), else QT_SCALE_FACTOR, else Xft.dpi / 96 from the X
+// resources (`resources`, their text). Fractions are rounded, halves up.
+// Values that are missing, unreadable or below 1 are passed over.
+int desktop_scale(const char* gdk_scale, const char* qt_scale_factor, const char* resources);
+
+// A coordinate in window pixels at `scale`, back in 1:1 client pixels. Rounds
+// towards minus infinity, so a position left of or above the window stays
+// outside it.
+int to_client(int window_coord, int scale);
+
+// Copies `rect` of `from` (clipped to it) into `to`, each pixel enlarged to a
+// scale x scale block. Both surfaces have the same pixel format.
+void enlarge(const SDL_Surface* from, SDL_Surface* to, const SDL_Rect& rect, int scale);
+
+// The keys that the window keeps: Ctrl+Plus (also Ctrl+= and the keypad's
+// plus) steps the scale up, Ctrl+Minus down. A key pressed as such a step is
+// kept until it is released, repeats and release included, even if Ctrl is
+// let go first.
+class ScaleKeys {
+public:
+    struct Verdict {
+        bool kept = false;  // the event does not reach the game
+        int step = 0;       // +1, -1 or 0
+    };
+    Verdict take(bool pressed, SDL_Scancode scancode, SDL_Keycode sym, Uint16 mod);
+
+private:
+    std::bitset<SDL_NUM_SCANCODES> held_;
+};
 
 class SdlBackend : public Backend {
 public:
@@ -35,12 +97,21 @@ public:
     // Sets the window's icon from an ICO file's bytes; a bad icon is ignored.
     void set_icon(const void* ico, size_t size);
 
+    int scale() const { return scale_; }
+
 private:
     bool translate(const SDL_Event& in, InputEvent& out);
+    void set_scale(int scale);
+    SDL_Point centred(int scale) const;
     void open_audio();
     void settle_audio();
 
     SDL_Window* window_ = nullptr;
+    SDL_Surface* frame_ = nullptr;  // the 1:1 frame
+    int width_, height_;
+    int scale_ = 1, max_scale_ = 1;
+    ScaleKeys scale_keys_;
+    std::vector<SDL_Rect> pushed_;
     SDL_Cursor* hand_ = nullptr;
     SDL_Cursor* arrow_ = nullptr;
     Mixer mixer_;
