@@ -20,6 +20,7 @@ fail() {
 # DISPLAY. -noreset keeps it from resetting (keymap and all) whenever its last
 # client leaves.
 start_xvfb() {
+  unset GDK_SCALE QT_SCALE_FACTOR  # the window would take the desktop's scale
   local size=${1:-1024x768}
   local n=80
   while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
