@@ -38,7 +38,7 @@ PACKAGE_PACKAGES = dpkg-dev file
 PREFIX ?= /usr/local
 
 # The benchmarks besides.
-BENCH_PACKAGES = libbenchmark-dev
+BENCH_PACKAGES = libbenchmark-dev libxdamage-dev libxtst-dev python3
 
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 WERROR = $(if $(CI),-DKELDA_WERROR=ON,)

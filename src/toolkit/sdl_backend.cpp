@@ -266,7 +266,13 @@ void SdlBackend::open_audio() {
     want.callback = audio_callback;
     want.userdata = &mixer_;
     audio_device_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
-    if (audio_device_) mixer_.set_wake([this] { settle_audio(); });
+    if (audio_device_) {
+        mixer_.set_wake([this] { settle_audio(); });
+    } else {
+        // No device: without this SDL's ALSA driver keeps a thread that looks
+        // for sound cards ten times a second for as long as the game runs.
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
 }
 
 // Runs the device while a cue sounds and pauses it in silence.

@@ -14,9 +14,8 @@
 // Exit code 0 when clean, 1 on a broken invariant, a handler error or growth.
 #include "alloc_counter.h"
 #include "invariants.h"
-#include "toolkit/mixer.h"
+#include "ring_backend.h"
 
-#include <SDL.h>
 #include <malloc.h>
 
 #include <cstdio>
@@ -42,70 +41,6 @@ long resident_kb() {
     return resident * 4;
 }
 
-// A virtual clock and a small ring of events that the autopilot fills as it
-// plays: unlike the headless backend of the tests, which keeps its whole
-// script, it holds nothing of what has been played, so that every byte that
-// stays alive belongs to the game.
-class PilotBackend : public kelda::Backend {
-public:
-    PilotBackend(int width, int height, int64_t horizon)
-        : frame_(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888)), horizon_(horizon) {}
-    ~PilotBackend() override { SDL_FreeSurface(frame_); }
-
-    bool push(int64_t at, const InputEvent& e) {
-        if (count_ == kRing) return false;
-        ring_[(head_ + count_++) % kRing] = {at, e};
-        return true;
-    }
-    int64_t now_ms() override { return now_; }
-    bool poll(InputEvent& event) override {
-        if (!count_ || ring_[head_].at > now_) return false;
-        return take(event);
-    }
-    Wait wait(InputEvent& event, int64_t deadline_ms) override {
-        if (count_ && (deadline_ms < 0 || ring_[head_].at <= deadline_ms)) {
-            now_ = std::max(now_, ring_[head_].at);
-            take(event);
-            return Wait::Event;
-        }
-        if (deadline_ms < 0 || deadline_ms > horizon_) return Wait::End;
-        now_ = std::max(now_, deadline_ms);
-        return Wait::Timeout;
-    }
-    void sleep_ms(int ms) override { now_ += ms; }
-    SDL_Surface* frame() override { return frame_; }
-    void present(const SDL_Rect*, int) override { ++pushes; }
-    void show() override {}
-    void set_hand_cursor(bool) override {}
-    void show_message(const std::string& title, const std::string& text) override {
-        if (first_message.empty()) first_message = title + ": " + text;
-        ++messages;
-    }
-    kelda::Mixer* mixer() override { return &mixer_; }
-
-    long pushes = 0;
-    int messages = 0;
-    std::string first_message;
-
-private:
-    static constexpr int kRing = 64;
-    struct Pending {
-        int64_t at;
-        InputEvent event;
-    };
-    bool take(InputEvent& event) {
-        event = ring_[head_].event;
-        head_ = (head_ + 1) % kRing;
-        --count_;
-        return true;
-    }
-    SDL_Surface* frame_;
-    kelda::Mixer mixer_;
-    Pending ring_[kRing];
-    int head_ = 0, count_ = 0;
-    int64_t now_ = 0, horizon_;
-};
-
 struct Sample {
     kelda::alloc::Counts counts;
     size_t heap_in_use = 0;
@@ -118,7 +53,7 @@ struct Sample {
 
 class Autopilot : public kelda::checks::InvariantWatch {
 public:
-    Autopilot(TForm1& form, kelda::Application& app, PilotBackend& backend, int64_t end_ms, FILE* script)
+    Autopilot(TForm1& form, kelda::Application& app, kelda::bench::RingBackend& backend, int64_t end_ms, FILE* script)
         : InvariantWatch(form, app), form_(form), app_(app), backend_(backend), end_ms_(end_ms), script_(script) {}
 
     void begin_event(int64_t now, const std::string& words) override {
@@ -271,7 +206,7 @@ private:
 
     TForm1& form_;
     kelda::Application& app_;
-    PilotBackend& backend_;
+    kelda::bench::RingBackend& backend_;
     int64_t end_ms_;
     FILE* script_;
     int64_t last_ = 0;
@@ -300,7 +235,7 @@ int main(int argc, char** argv) {
     }
     const kelda::Assets assets = kelda::Assets::embedded();
     const kelda::WindowDescription layout = kelda::parse_window_description(assets.description);
-    PilotBackend backend(layout.width, layout.height, (minutes + 1) * kMinute);
+    kelda::bench::RingBackend backend(layout.width, layout.height, (minutes + 1) * kMinute);
     kelda::Application app(backend, assets);
     TForm1 form(app);
     app.open_players({KELDA_ASSETS_DIR});

@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Runs every benchmark against a build made with -DKELDA_BENCH=ON and prints
+# one table (also kept in BUILD/bench/table.txt):
+#   micro-benchmarks (time and allocations per operation), callgrind
+#   instruction counts per operation, for start-up to the first frame (the game
+#   and the bare floor) and for a scripted minute of play through the replay
+#   tool; wall-clock start-up under Xvfb -noreset (game and floor interleaved,
+#   median of BENCH_RUNS each), peak memory, key-press-to-repaint latency, and
+#   CPU while idle and playing.
+#
+#   bash bench/run.sh BUILD_DIR
+set -euo pipefail
+
+B=$(cd "$1" && pwd)
+HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+OUT="$B/bench/results"
+RUNS=${BENCH_RUNS:-30}
+rm -rf "$OUT"
+mkdir -p "$OUT"
+export LC_ALL=C.UTF-8  # the game and the floor in the same locale
+
+GAME="$B/kelda"
+FLOOR="$B/bench/kelda-floor"
+WATCH="$B/bench/frame-watch"
+say() { echo "bench: $*" >&2; }
+
+XVFB_PID=
+trap '[ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null; wait 2>/dev/null || true' EXIT
+n=70
+while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
+Xvfb ":$n" -screen 0 1024x768x24 -noreset -nolisten tcp >"$OUT/xvfb.log" 2>&1 &
+XVFB_PID=$!
+export DISPLAY=":$n"
+for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
+
+say "micro-benchmarks"
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$B/bench/kelda-micro" --benchmark_min_time=0.5 \
+  --benchmark_format=json --benchmark_out="$OUT/micro.json" >/dev/null 2>&1
+
+say "instructions per operation"
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy valgrind --tool=callgrind \
+  --callgrind-out-file="$OUT/ops.cg" "$B/bench/kelda-instructions" >/dev/null 2>&1
+
+say "instructions from start to the first frame"
+for k in 1 2; do  # twice, to show how well they repeat
+  "$WATCH" startup --hold 4000 valgrind --tool=callgrind --dump-before='kelda::SdlBackend::open_audio*' \
+    --callgrind-out-file="$OUT/startup-game-$k.cg" "$GAME" >/dev/null 2>"$OUT/startup-game-$k.log"
+  "$WATCH" startup --hold 4000 valgrind --tool=callgrind --dump-before=SDL_DestroyWindow \
+    --callgrind-out-file="$OUT/startup-floor-$k.cg" "$FLOOR" >/dev/null 2>"$OUT/startup-floor-$k.log"
+done
+
+say "a scripted minute of play"
+SDL_VIDEODRIVER=dummy "$B/bench/kelda-soak-bench" --minutes 1 --script "$OUT/minute.script" >/dev/null
+for k in 1 2; do
+  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy valgrind --tool=callgrind --callgrind-out-file="$OUT/minute-$k.cg" \
+    "$B/kelda-replay" <"$OUT/minute.script" >/dev/null 2>&1
+done
+
+say "wall-clock start-up, $RUNS runs each, interleaved"
+for _ in $(seq "$RUNS"); do
+  "$WATCH" startup "$GAME" >>"$OUT/startup-game.txt"
+  "$WATCH" startup "$FLOOR" >>"$OUT/startup-floor.txt"
+done
+say "peak memory (the game 1.5 s after its first frame, its sound opened)"
+for _ in 1 2 3; do
+  "$WATCH" startup --hold 1500 "$GAME" >>"$OUT/memory-game.txt"
+  SDL_AUDIODRIVER=dummy "$WATCH" startup --hold 1500 "$GAME" >>"$OUT/memory-game-audio.txt"
+  "$WATCH" startup "$FLOOR" >>"$OUT/memory-floor.txt"
+done
+
+say "key press to repaint"
+"$WATCH" latency 60 "$GAME" >"$OUT/latency.txt"
+
+say "CPU while waiting and playing (about a minute)"
+"$WATCH" idle "$B/bench/kelda-ticker" "$GAME" >"$OUT/idle.txt"
+SDL_AUDIODRIVER=dummy "$WATCH" idle "$B/bench/kelda-ticker" "$GAME" >"$OUT/idle-audio.txt"
+
+python3 "$HERE/table.py" "$OUT" | tee "$OUT/table.txt"

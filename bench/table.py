@@ -1,0 +1,152 @@
+#!/usr/bin/env python3
+"""Reads what bench/run.sh measured in DIR and prints one table."""
+import json
+import os
+import platform
+import re
+import statistics
+import subprocess
+import sys
+
+out = sys.argv[1]
+
+
+def path(name):
+    return os.path.join(out, name)
+
+
+def callgrind_total(name):
+    try:
+        with open(path(name)) as f:
+            for line in f:
+                if line.startswith(("totals:", "summary:")):
+                    return int(line.split()[1])
+    except FileNotFoundError:
+        pass
+    return None
+
+
+def pairs(name):
+    rows = []
+    try:
+        with open(path(name)) as f:
+            for line in f:
+                rows.append({k: float(v) for k, v in (w.split("=") for w in line.split())})
+    except FileNotFoundError:
+        pass
+    return rows
+
+
+def median(name, key):
+    values = [r[key] for r in pairs(name) if key in r]
+    return statistics.median(values) if values else None
+
+
+def fmt(v, unit="", digits=0):
+    if v is None:
+        return "n/a"
+    return f"{v:,.{digits}f}{unit}"
+
+
+rows = []  # (what, figure, note)
+
+cpu = next((l.split(":", 1)[1].strip() for l in open("/proc/cpuinfo") if l.startswith("model name")), "?")
+sdl = subprocess.run(["sdl2-config", "--version"], capture_output=True, text=True).stdout.strip()
+print(f"Machine: {cpu}, {os.cpu_count()} CPUs, Linux {platform.release()}, SDL {sdl}, Xvfb")
+print()
+
+with open(path("micro.json")) as f:
+    micro = {b["name"]: b for b in json.load(f)["benchmarks"]}
+overhead = micro.get("PausedPreparationAlone", {}).get("real_time", 0.0)
+for name, what, paused in [
+    ("TickWithNothingToDo", "tick with nothing to do", False),
+    ("StepMovingThreeFoods", "step moving three foods", True),
+    ("CatchAtATick", "catch at a tick", True),
+    ("ComposeAStepsDirtyRectangles", "compose a step's dirty rectangles", False),
+    ("ComposeTheFullWindow", "compose the full window", False),
+    ("KeyPressDuringPlay", "key press during play (handler)", True),
+    ("KeyPressHandledAndRepainted", "key press handled, composed, pushed", False),
+]:
+    b = micro.get(name)
+    if not b:
+        continue
+    t = b["real_time"] - (overhead if paused else 0.0)
+    allocs = b.get("allocs/op", 0.0)
+    note = f"{allocs:.0f} allocations/op" + (f" (less {overhead:.0f} ns of paused preparation)" if paused else "")
+    rows.append((what, fmt(t / 1000, " us", 3), note))
+
+ops = {}
+for i in range(1, 10):
+    name = f"ops.cg.{i}"
+    if not os.path.exists(path(name)):
+        break
+    with open(path(name)) as f:
+        text = f.read()
+    trigger = re.search(r"Client Request: (\S+)", text)
+    if trigger:
+        ops[trigger.group(1)] = callgrind_total(name) / 1000
+for key, what in [
+    ("compose-step-rects", "instructions: compose a step's rectangles"),
+    ("compose-full-window", "instructions: compose the full window"),
+    ("tick-nothing-to-do", "instructions: tick with nothing to do"),
+    ("key-handled-and-repainted", "instructions: key press to pushed repaint"),
+]:
+    rows.append((what, fmt(ops.get(key)), "callgrind, mean of 1000"))
+
+game_i = [callgrind_total(f"startup-game-{k}.cg.1") for k in (1, 2)]
+floor_i = [callgrind_total(f"startup-floor-{k}.cg.1") for k in (1, 2)]
+minute = [callgrind_total(f"minute-{k}.cg") for k in (1, 2)]
+
+
+def spread(values):
+    v = [x for x in values if x]
+    return f"runs differ by {100 * (max(v) - min(v)) / min(v):.3f} %" if len(v) == 2 else ""
+
+
+if game_i[0] and floor_i[0]:
+    rows.append(("instructions: start to first frame, game", fmt(game_i[0]), spread(game_i)))
+    rows.append(("instructions: start to first frame, floor", fmt(floor_i[0]), spread(floor_i)))
+    rows.append(("  ratio game / floor", fmt(game_i[0] / floor_i[0], " x", 2), "target <= 1.4 x"))
+rows.append(("instructions: a scripted minute (replay)", fmt(minute[0]), spread(minute)))
+
+g, fl = median("startup-game.txt", "frame_us"), median("startup-floor.txt", "frame_us")
+runs = len(pairs("startup-game.txt"))
+if g and fl:
+    rows.append(("wall: start to first frame, game", fmt(g / 1000, " ms", 1), f"median of {runs}"))
+    rows.append(("wall: start to first frame, floor", fmt(fl / 1000, " ms", 1), f"median of {runs}"))
+    rows.append(("  ratio game / floor", fmt(g / fl, " x", 2), "target <= 1.3 x"))
+gl = max((r.get("gl", 0) for r in pairs("startup-game.txt")), default=None)
+fonts = max((r.get("fonts", 0) for r in pairs("startup-game.txt")), default=None)
+rows.append(("libraries at the first frame", f"OpenGL {'yes' if gl else 'no'}, fonts {'yes' if fonts else 'no'}", ""))
+
+mg, mga, mf = (median(n, "maxrss_kb") for n in ("memory-game.txt", "memory-game-audio.txt", "memory-floor.txt"))
+if mg and mf:
+    rows.append(("peak memory, game (no sound device)", fmt(mg / 1024, " MB", 1), "1.5 s after the first frame"))
+    if mga:
+        rows.append(("peak memory, game (sound device open)", fmt(mga / 1024, " MB", 1), "SDL's dummy audio driver"))
+    rows.append(("peak memory, floor", fmt(mf / 1024, " MB", 1), ""))
+    rows.append(("  ratio game / floor", fmt(max(mg, mga or 0) / mf, " x", 2), "target <= 1.6 x"))
+
+lat = pairs("latency.txt")
+if lat:
+    l = lat[0]
+    rows.append(("key press to repaint on screen", fmt(l["median_us"], " us"),
+                 f"median of {l['answered']:.0f}, 90th centile {l['p90_us']:.0f} us; target <= 200 us"))
+
+for name, label in (("idle.txt", "no sound device"), ("idle-audio.txt", "sound device open")):
+    r = pairs(name)
+    if not r:
+        continue
+    r = r[0]
+    rows.append((f"CPU before the first game ({label})", fmt(r["before_game_pct"], " %", 3), "over 10 s; target <= 0.1 %"))
+    rows.append((f"CPU paused ({label})", fmt(r["paused_pct"], " %", 3), "over 10 s; target <= 0.1 %"))
+    ratio = r["playing_pct"] / r["ticker_pct"] if r["ticker_pct"] > 0 else None
+    rows.append((f"CPU playing ({label})", fmt(r["playing_pct"], " %", 3),
+                 f"plain 50 ms loop {r['ticker_pct']:.3f} %, ratio {fmt(ratio, ' x', 2)}; target <= 2.5 x"))
+
+w1 = max(len(r[0]) for r in rows)
+w2 = max(len(r[1]) for r in rows)
+print(f"| {'what':<{w1}} | {'figure':>{w2}} | note")
+print(f"|{'-' * (w1 + 2)}|{'-' * (w2 + 2)}|------")
+for what, figure, note in rows:
+    print(f"| {what:<{w1}} | {figure:>{w2}} | {note}")
