@@ -87,6 +87,13 @@ const char* x_resources(SDL_Window* window) {
     return text;
 }
 
+// A second press counts as a double click only within 2 client pixels of the
+// first (the usual 4 x 4 pixel box), not SDL's 32: a quick click on GAME and
+// then EXIT, 27 pixels below, is two clicks.
+void set_double_click_radius(int scale) {
+    SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS, std::to_string(2 * scale).c_str());
+}
+
 }  // namespace
 
 int largest_fitting_scale(int usable_w, int usable_h, int window_w, int window_h) {
@@ -172,6 +179,7 @@ SdlBackend::SdlBackend(int width, int height, const std::string& caption) : widt
     max_scale_ = largest_fitting_scale(usable.w, usable.h, width, height);
     const int desktop = desktop_scale(SDL_getenv("GDK_SCALE"), SDL_getenv("QT_SCALE_FACTOR"), x_resources(window_));
     scale_ = choose_scale(usable.w, usable.h, width, height, desktop);
+    set_double_click_radius(scale_);
     if (scale_ > 1) {
         SDL_SetWindowSize(window_, width * scale_, height * scale_);
         const SDL_Point moved = centred(scale_);
@@ -192,6 +200,7 @@ void SdlBackend::set_scale(int scale) {
     scale = std::clamp(scale, 1, max_scale_);
     if (scale == scale_) return;
     scale_ = scale;
+    set_double_click_radius(scale_);
     SDL_SetWindowSize(window_, width_ * scale_, height_ * scale_);
     const SDL_Point place = centred(scale_);
     SDL_SetWindowPosition(window_, place.x, place.y);

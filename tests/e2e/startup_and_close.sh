@@ -1,5 +1,6 @@
 # The real window: borderless 373 x 229, centred, showing exactly the start-up
-# picture that the headless composer gives; the close button ends it with 0.
+# picture that the headless composer gives; the close button ends it with 0,
+# even straight after another button.
 source "$(dirname "$0")/lib.bash"
 start_xvfb 1024x768
 
@@ -16,7 +17,10 @@ shoot "$win" "$WORK/startup.png"
 diff=$(differing_pixels "$WORK/startup.png" "$WORK/expected.bmp")
 [ "$diff" = 0 ] || fail "start-up picture differs from the composed one in $diff pixels"
 
-click_at "$win" 338 59  # the close button
+# GAME and at once EXIT, 27 pixels below: two clicks, not a double click, so
+# the close comes through once the toss-in is over.
+click_at "$win" 338 32
+click_at "$win" 338 59
 wait_exit $pid
 rc=$EXIT_CODE
 [ "$rc" = 0 ] || fail "exit code $rc after the close button"
