@@ -87,9 +87,14 @@ bool maps_has(pid_t pid, const char* what) {
     return false;
 }
 
+// Windows come and go while we look at them: an error about one that has
+// already gone is no reason to stop.
+int ignore_x_error(Display*, XErrorEvent*) { return 0; }
+
 class Watch {
 public:
     Watch() {
+        XSetErrorHandler(ignore_x_error);
         dpy_ = XOpenDisplay(nullptr);
         if (!dpy_) die("cannot open the display");
         int error_base;
@@ -179,12 +184,20 @@ int startup(int argc, char** argv) {
     Watch w;
     const Clock::time_point t0 = Clock::now();
     const pid_t pid = launch(argv + i);
-    if (!w.wait_damage(60000)) die("no frame within 60 s");
+    // A program that draws within a moment of creating its window (the floor)
+    // can, on a busy machine, do so before the watch has asked for damage
+    // reports; it then exits unseen, and the run is refused at once.
+    int status;
+    rusage ru{};
+    bool framed = false;
+    for (int waited = 0; waited < 60000 && !framed; waited += 100) {
+        framed = w.wait_damage(100);
+        if (!framed && wait4(pid, &status, WNOHANG, &ru) == pid) die("the program ended before its frame was seen");
+    }
+    if (!framed) die("no frame within 60 s");
     const long long frame_us = us_since(t0);
     const bool gl = maps_has(pid, "libGL") || maps_has(pid, "libEGL");
     const bool fonts = maps_has(pid, "libfontconfig") || maps_has(pid, "libfreetype");
-    int status;
-    rusage ru{};
     long maxrss = 0;
     const Clock::time_point held = Clock::now();
     for (;;) {

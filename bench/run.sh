@@ -57,19 +57,22 @@ for k in 1 2; do
 done
 
 say "wall-clock start-up, $RUNS runs each, interleaved"
+# A run whose frame was not seen (the floor, on a busy machine: see
+# frame_watch.cpp) is left out and said so, rather than ending the benchmark.
 for _ in $(seq "$RUNS"); do
-  "$WATCH" startup "$GAME" >>"$OUT/startup-game.txt"
-  "$WATCH" startup "$FLOOR" >>"$OUT/startup-floor.txt"
+  "$WATCH" startup "$GAME" >>"$OUT/startup-game.txt" || say "a run of the game showed no frame: left out"
+  "$WATCH" startup "$FLOOR" >>"$OUT/startup-floor.txt" || say "a run of the floor showed no frame: left out"
 done
 say "peak memory (the game 1.5 s after its first frame, its sound opened)"
 for _ in 1 2 3; do
-  "$WATCH" startup --hold 1500 "$GAME" >>"$OUT/memory-game.txt"
-  SDL_AUDIODRIVER=dummy "$WATCH" startup --hold 1500 "$GAME" >>"$OUT/memory-game-audio.txt"
-  "$WATCH" startup "$FLOOR" >>"$OUT/memory-floor.txt"
+  "$WATCH" startup --hold 1500 "$GAME" >>"$OUT/memory-game.txt" || true
+  SDL_AUDIODRIVER=dummy "$WATCH" startup --hold 1500 "$GAME" >>"$OUT/memory-game-audio.txt" || true
+  "$WATCH" startup "$FLOOR" >>"$OUT/memory-floor.txt" || true
 done
 
 say "key press to repaint"
 "$WATCH" latency 60 "$GAME" >"$OUT/latency.txt"
+"$WATCH" latency 60 "$B/bench/kelda-ticker" >"$OUT/latency-plain.txt"
 
 say "CPU while waiting and playing (about a minute)"
 "$WATCH" idle "$B/bench/kelda-ticker" "$GAME" >"$OUT/idle.txt"

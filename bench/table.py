@@ -127,11 +127,15 @@ if mg and mf:
     rows.append(("peak memory, floor", fmt(mf / 1024, " MB", 1), ""))
     rows.append(("  ratio game / floor", fmt(max(mg, mga or 0) / mf, " x", 2), "target <= 1.6 x"))
 
-lat = pairs("latency.txt")
+lat, plain = pairs("latency.txt"), pairs("latency-plain.txt")
 if lat:
     l = lat[0]
     rows.append(("key press to repaint on screen", fmt(l["median_us"], " us"),
                  f"median of {l['answered']:.0f}, 90th centile {l['p90_us']:.0f} us; target <= 200 us"))
+if plain:
+    p = plain[0]
+    rows.append(("  the same for a plain SDL loop", fmt(p["median_us"], " us"),
+                 f"median of {p['answered']:.0f}: the X server and wake-up path alone"))
 
 for name, label in (("idle.txt", "no sound device"), ("idle-audio.txt", "sound device open")):
     r = pairs(name)

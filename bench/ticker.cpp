@@ -1,6 +1,7 @@
 // A plain loop that wakes every 50 ms: the same window as the floor, waiting
-// in SDL's event wait with a timeout and doing nothing on each wake. The idle
-// benchmark sets the game's cost of play beside it. It sits in the corner of
+// in SDL's event wait with a timeout and doing nothing on each wake; a key
+// press repaints a small square. The idle benchmark sets the game's cost of
+// play beside it, the latency benchmark the game's key-to-screen time. It sits in the corner of
 // the screen, clear of the game's centred window.
 #include <SDL.h>
 
@@ -18,7 +19,15 @@ int main(int, char**) {
         const Uint64 now = SDL_GetTicks64();
         if (now >= next) next += 50 * ((now - next) / 50 + 1);
         SDL_Event e;
-        if (SDL_WaitEventTimeout(&e, static_cast<int>(next - now)) && e.type == SDL_QUIT) break;
+        if (!SDL_WaitEventTimeout(&e, static_cast<int>(next - now))) continue;
+        if (e.type == SDL_QUIT) break;
+        if (e.type == SDL_KEYDOWN) {
+            static bool dark = false;
+            SDL_Rect square{170, 100, 30, 30};
+            SDL_FillRect(frame, &square, dark ? 0 : SDL_MapRGB(frame->format, 156, 148, 135));
+            dark = !dark;
+            SDL_UpdateWindowSurfaceRects(window, &square, 1);
+        }
     }
     SDL_DestroyWindow(window);
     SDL_Quit();
