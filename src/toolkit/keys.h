@@ -5,7 +5,10 @@
 
 namespace kelda {
 
-// `sdl_keycode` is an SDL_Keycode; 0 for a key without a virtual-key code.
-int virtual_key(int sdl_keycode);
+// `sdl_keycode` is an SDL_Keycode and `sdl_scancode` the key's SDL_Scancode;
+// 0 for a key without a virtual-key code. A letter key of a layout that is
+// not Latin gives the code of the Latin letter in its place, as the classic
+// codes do.
+int virtual_key(int sdl_keycode, int sdl_scancode);
 
 }  // namespace kelda

@@ -304,7 +304,7 @@ bool SdlBackend::translate(const SDL_Event& in, InputEvent& out) {
             if (v.step) set_scale(scale_ + v.step);
             if (v.kept) return false;
             out.kind = in.type == SDL_KEYDOWN ? K::Key : K::KeyUp;
-            out.vk = virtual_key(key.sym);
+            out.vk = virtual_key(key.sym, key.scancode);
             return true;
         }
         case SDL_MOUSEBUTTONDOWN:
