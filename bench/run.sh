@@ -58,11 +58,18 @@ done
 
 say "wall-clock start-up, $RUNS runs each, interleaved"
 # A run whose frame was not seen (the floor, on a busy machine: see
-# frame_watch.cpp) is left out and said so, rather than ending the benchmark.
-for _ in $(seq "$RUNS"); do
-  "$WATCH" startup "$GAME" >>"$OUT/startup-game.txt" || say "a run of the game showed no frame: left out"
-  "$WATCH" startup "$FLOOR" >>"$OUT/startup-floor.txt" || say "a run of the floor showed no frame: left out"
+# frame_watch.cpp) is left out and tried again, up to three times as many.
+games=0 floors=0 tries=0
+while { [ $games -lt "$RUNS" ] || [ $floors -lt "$RUNS" ]; } && [ $tries -lt $((3 * RUNS)) ]; do
+  tries=$((tries + 1))
+  if [ $games -lt "$RUNS" ]; then
+    "$WATCH" startup "$GAME" >>"$OUT/startup-game.txt" 2>/dev/null && games=$((games + 1))
+  fi
+  if [ $floors -lt "$RUNS" ]; then
+    "$WATCH" startup "$FLOOR" >>"$OUT/startup-floor.txt" 2>/dev/null && floors=$((floors + 1))
+  fi
 done
+say "$games runs of the game and $floors of the floor in $tries rounds"
 say "peak memory (the game 1.5 s after its first frame, its sound opened)"
 for _ in 1 2 3; do
   "$WATCH" startup --hold 1500 "$GAME" >>"$OUT/memory-game.txt" || true
