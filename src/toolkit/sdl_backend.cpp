@@ -1,5 +1,6 @@
 #include "toolkit/sdl_backend.h"
 
+#include "toolkit/audio_output.h"
 #include "toolkit/icon.h"
 #include "toolkit/keys.h"
 #include "toolkit/player.h"
@@ -19,28 +20,9 @@ namespace kelda {
 
 namespace {
 
-// While a cue sounds the loop looks in this often, so that it can pause the
-// device once the cue is over: an open device otherwise wakes its thread tens
-// of times a second even in silence.
+// While the sound device is open the loop looks in this often, so that it
+// can pause and later close it in silence.
 constexpr int kAudioSettleMs = 100;
-
-void audio_callback(void* mixer, Uint8* stream, int len) {
-    static_cast<Mixer*>(mixer)->render(reinterpret_cast<int16_t*>(stream), len / static_cast<int>(sizeof(int16_t)));
-}
-
-void say_nothing(const char*, int, const char*, int, const char*, ...) {}
-
-// The ALSA library prints its own complaints to stderr when there is no sound
-// card; a game that simply runs silent there should say nothing. SDL loads the
-// library itself, so the handler is set on the same shared copy.
-void quiet_alsa() {
-    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
-    if (!alsa) return;
-    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
-    using SetHandler = int (*)(Handler);
-    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
-        set(say_nothing);
-}
 
 MouseButton button_of(Uint8 b) {
     return b == SDL_BUTTON_RIGHT ? MouseButton::Right : b == SDL_BUTTON_MIDDLE ? MouseButton::Middle : MouseButton::Left;
@@ -154,7 +136,9 @@ ScaleKeys::Verdict ScaleKeys::take(bool pressed, SDL_Scancode scancode, SDL_Keyc
     return {step != 0 || (code && held_[code]), step};
 }
 
-SdlBackend::SdlBackend(int width, int height, const std::string& caption) : width_(width), height_(height) {
+SdlBackend::SdlBackend(int width, int height, const std::string& caption)
+    : width_(width), height_(height), audio_(std::make_unique<AudioOutput>(mixer_)) {
+    mixer_.set_wake([this] { audio_->settle(now_ms()); });
     // Without this SDL probes OpenGL for a surface it never needs: the frame is
     // composed in software and goes straight to the screen.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -209,7 +193,7 @@ void SdlBackend::set_scale(int scale) {
 }
 
 SdlBackend::~SdlBackend() {
-    if (audio_device_) SDL_CloseAudioDevice(audio_device_);
+    audio_.reset();  // before SDL goes
     if (frame_) SDL_FreeSurface(frame_);
     if (hand_) SDL_FreeCursor(hand_);
     if (arrow_) SDL_FreeCursor(arrow_);
@@ -259,38 +243,8 @@ void SdlBackend::show_message(const std::string& title, const std::string& text)
 }
 
 void SdlBackend::sleep_ms(int ms) {
-    settle_audio();  // a cue asked for just before the pause sounds through it
+    audio_->settle(now_ms());  // a cue asked for just before the pause sounds through it
     SDL_Delay(static_cast<Uint32>(std::max(ms, 0)));
-}
-
-void SdlBackend::open_audio() {
-    audio_tried_ = true;
-    quiet_alsa();
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;  // no sound here: the game runs silent
-    SDL_AudioSpec want{};
-    want.freq = Mixer::kRate;
-    want.format = AUDIO_S16SYS;
-    want.channels = 1;
-    want.samples = 512;
-    want.callback = audio_callback;
-    want.userdata = &mixer_;
-    audio_device_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
-    if (audio_device_) {
-        mixer_.set_wake([this] { settle_audio(); });
-    } else {
-        // No device: without this SDL's ALSA driver keeps a thread that looks
-        // for sound cards ten times a second for as long as the game runs.
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
-}
-
-// Runs the device while a cue sounds and pauses it in silence.
-void SdlBackend::settle_audio() {
-    if (!audio_device_) return;
-    const bool sounding = mixer_.any_sounding();
-    if (sounding == !audio_paused_) return;
-    audio_paused_ = !sounding;
-    SDL_PauseAudioDevice(audio_device_, audio_paused_ ? 1 : 0);
 }
 
 bool SdlBackend::translate(const SDL_Event& in, InputEvent& out) {
@@ -344,12 +298,12 @@ bool SdlBackend::poll(InputEvent& event) {
 }
 
 Backend::Wait SdlBackend::wait(InputEvent& event, int64_t deadline_ms) {
-    if (frame_on_screen_ && !audio_tried_) open_audio();
+    if (frame_on_screen_) audio_->start();
     for (;;) {
-        settle_audio();
+        audio_->settle(now_ms());
         int timeout = -1;
         if (deadline_ms >= 0) timeout = static_cast<int>(std::max<int64_t>(0, deadline_ms - now_ms()));
-        if (!audio_paused_ && (timeout < 0 || timeout > kAudioSettleMs)) timeout = kAudioSettleMs;
+        if (audio_->awake() && (timeout < 0 || timeout > kAudioSettleMs)) timeout = kAudioSettleMs;
         SDL_Event e;
         if (SDL_WaitEventTimeout(&e, timeout)) {
             if (translate(e, event)) return Wait::Event;

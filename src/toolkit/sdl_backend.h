@@ -27,6 +27,7 @@
 #include <SDL_scancode.h>
 
 #include <bitset>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -103,8 +104,6 @@ private:
     bool translate(const SDL_Event& in, InputEvent& out);
     void set_scale(int scale);
     SDL_Point centred(int scale) const;
-    void open_audio();
-    void settle_audio();
 
     SDL_Window* window_ = nullptr;
     SDL_Surface* frame_ = nullptr;  // the 1:1 frame
@@ -115,9 +114,7 @@ private:
     SDL_Cursor* hand_ = nullptr;
     SDL_Cursor* arrow_ = nullptr;
     Mixer mixer_;
-    unsigned audio_device_ = 0;
-    bool audio_tried_ = false;
-    bool audio_paused_ = true;
+    std::unique_ptr<class AudioOutput> audio_;
     bool shown_ = false;
     bool frame_on_screen_ = false;
 };

@@ -1,0 +1,125 @@
+#include "toolkit/audio_output.h"
+
+#include <SDL.h>
+
+#include <dlfcn.h>
+
+namespace kelda {
+
+namespace {
+
+// Silence this long closes the device. Steps come at most 450 ms apart in
+// play, so only a game that waits (before it starts, paused, over) lets it go.
+constexpr int64_t kCloseAfterMs = 3000;
+
+void audio_callback(void* mixer, Uint8* stream, int len) {
+    static_cast<Mixer*>(mixer)->render(reinterpret_cast<int16_t*>(stream), len / static_cast<int>(sizeof(int16_t)));
+}
+
+void say_nothing(const char*, int, const char*, int, const char*, ...) {}
+
+// The ALSA library prints its own complaints to stderr when there is no sound
+// card; a game that simply runs silent there should say nothing. SDL loads the
+// library itself, so the handler is set on the same shared copy.
+void quiet_alsa() {
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (!alsa) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+        set(say_nothing);
+}
+
+}  // namespace
+
+AudioOutput::~AudioOutput() {
+    if (opener_.joinable()) opener_.join();
+    close_device();
+    if (started_ && available_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+unsigned AudioOutput::open_device() {
+    SDL_AudioSpec want{};
+    want.freq = Mixer::kRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = 512;
+    want.callback = audio_callback;
+    want.userdata = &mixer_;
+    return SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);  // opens paused
+}
+
+void AudioOutput::close_device() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (device_) SDL_CloseAudioDevice(device_);
+    device_ = 0;
+    paused_ = true;
+}
+
+void AudioOutput::start() {
+    if (started_) return;
+    started_ = true;
+    quiet_alsa();
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;  // no sound here: the game runs silent
+    const unsigned device = open_device();
+    if (!device) {
+        // Without this SDL's ALSA driver keeps a thread that looks for sound
+        // cards ten times a second for as long as the game runs.
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    available_ = true;
+    std::lock_guard<std::mutex> lock(mutex_);
+    device_ = device;
+}
+
+void AudioOutput::settle(int64_t now_ms) {
+    if (!available_) return;
+    const bool sounding = mixer_.any_sounding();
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (opening_) return;  // the opener runs the device as soon as it has it
+    if (lost_) {
+        available_ = false;
+        return;
+    }
+    if (!device_) {
+        if (!sounding) return;
+        // A cue for a closed device: open it off the event thread; the cue
+        // plays from its beginning once the device is there.
+        opening_ = true;
+        lock.unlock();
+        if (opener_.joinable()) opener_.join();
+        opener_ = std::thread([this] {
+            const unsigned device = open_device();
+            std::lock_guard<std::mutex> opened(mutex_);
+            device_ = device;
+            paused_ = !device;
+            lost_ = !device;
+            if (device) SDL_PauseAudioDevice(device, 0);
+            opening_ = false;
+        });
+        silent_since_ = -1;
+        return;
+    }
+    if (sounding) {
+        silent_since_ = -1;
+        if (paused_) SDL_PauseAudioDevice(device_, 0);
+        paused_ = false;
+        return;
+    }
+    if (!paused_) SDL_PauseAudioDevice(device_, 1);
+    paused_ = true;
+    if (silent_since_ < 0) silent_since_ = now_ms;
+    if (now_ms - silent_since_ >= kCloseAfterMs) {
+        lock.unlock();
+        close_device();
+        silent_since_ = -1;
+    }
+}
+
+bool AudioOutput::awake() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return device_ != 0 || opening_;
+}
+
+}  // namespace kelda

@@ -1,0 +1,48 @@
+// The sound device's life on SDL's dummy driver: paused in silence, closed
+// after a long silence, opened again for the next cue, which then plays.
+#include "toolkit/audio_output.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace kelda {
+namespace {
+
+// Waits (for real, but only as long as it takes) until the mixer has played the voice out.
+bool played_out(Mixer& mixer, int voice) {
+    for (int i = 0; i < 400 && mixer.sounding(voice); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return !mixer.sounding(voice);
+}
+
+TEST(AudioOutput, ClosesInLongSilenceAndReopensForTheNextCue) {
+    ASSERT_EQ(SDL_Init(0), 0);
+    Mixer mixer;
+    const int cue = mixer.add_voice(std::vector<int16_t>(441, 1000));
+    {
+        AudioOutput audio(mixer);
+        audio.start();
+        ASSERT_TRUE(audio.awake()) << "the dummy driver always has a device: " << SDL_GetError();
+
+        mixer.request(cue);
+        audio.settle(0);
+        EXPECT_TRUE(played_out(mixer, cue)) << "an open device plays the cue";
+
+        audio.settle(100);
+        audio.settle(3099);
+        EXPECT_TRUE(audio.awake()) << "a short silence keeps the device";
+        audio.settle(3100);
+        EXPECT_FALSE(audio.awake()) << "three seconds of silence close it";
+
+        mixer.request(cue);
+        audio.settle(5000);
+        EXPECT_TRUE(audio.awake()) << "a cue opens it again";
+        EXPECT_TRUE(played_out(mixer, cue)) << "and the cue plays once it is open";
+    }
+    SDL_Quit();
+}
+
+}  // namespace
+}  // namespace kelda
