@@ -43,7 +43,7 @@ unsigned AudioOutput::open_device() {
     want.freq = Mixer::kRate;
     want.format = AUDIO_S16SYS;
     want.channels = 1;
-    want.samples = 512;
+    want.samples = 1024;  // about 23 ms: prompt enough for a cue, half the wake-ups of 512
     want.callback = audio_callback;
     want.userdata = &mixer_;
     return SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);  // opens paused
