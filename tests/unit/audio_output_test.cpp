@@ -18,6 +18,7 @@ bool played_out(Mixer& mixer, int voice) {
 }
 
 TEST(AudioOutput, ClosesInLongSilenceAndReopensForTheNextCue) {
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);  // a device that is always there, whatever the caller chose
     ASSERT_EQ(SDL_Init(0), 0);
     Mixer mixer;
     const int cue = mixer.add_voice(std::vector<int16_t>(441, 1000));
