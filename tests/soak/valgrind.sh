@@ -7,14 +7,9 @@
 # tests/valgrind.supp).
 #
 #   bash valgrind.sh PATH/TO/kelda WORK_DIR [SECONDS]
-set -euo pipefail
-
-KELDA=$1
-WORK=$2
+source "$(dirname "${BASH_SOURCE[0]}")/../e2e/lib.bash"
 SECONDS_OF_PLAY=${3:-60}
 SUPP="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/valgrind.supp"
-rm -rf "$WORK"
-mkdir -p "$WORK"
 
 fail() {
   echo "FAIL: $*" >&2
@@ -22,22 +17,10 @@ fail() {
   exit 1
 }
 
-XVFB_PID=
+start_xvfb 1024x768
 KELDA_PID=
-cleanup() {
-  [ -n "$KELDA_PID" ] && kill -9 "$KELDA_PID" 2>/dev/null || true
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
-  wait 2>/dev/null || true
-}
-trap cleanup EXIT
-
-n=90
-while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-Xvfb ":$n" -screen 0 1024x768x24 -noreset -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-XVFB_PID=$!
-export DISPLAY=":$n"
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
-xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start on :$n"
+# Under memcheck the game's process is valgrind's: end it by its pid.
+trap '[ -n "$KELDA_PID" ] && kill -9 "$KELDA_PID" 2>/dev/null; kill $XVFB_PID 2>/dev/null; wait 2>/dev/null || true' EXIT
 
 # The dummy audio driver runs SDL's audio thread without a sound card, so the
 # mixer is exercised too.
@@ -49,7 +32,7 @@ KELDA_PID=$!
 
 win=
 for _ in $(seq 600); do
-  win=$(xdotool search --onlyvisible --name '^Kelda$' 2>/dev/null | head -n 1 || true)
+  win=$(viewable_windows Kelda | head -n 1)
   [ -n "$win" ] && break
   kill -0 "$KELDA_PID" 2>/dev/null || fail "kelda ended before its window appeared"
   sleep 0.1
