@@ -54,12 +54,9 @@ public:
     int loop(TForm& form);
 
     void set_tracer(Tracer* tracer) { trace_.sink = tracer; }
-    const WindowDescription& description() const { return description_; }
     SpriteScreen& screen() { return *screen_; }
-    Backend& backend() { return backend_; }
     TTimer& timer(std::string_view name);
     MediaPlayer& player(std::string_view name);
-    const std::string& caption() const { return description_.caption; }
 
     // Services of the form.
     void repaint_now();

@@ -45,11 +45,6 @@ Backend::Wait HeadlessBackend::wait(InputEvent& event, int64_t deadline_ms) {
     return Wait::Timeout;
 }
 
-void HeadlessBackend::present(const SDL_Rect*, int count) {
-    ++pushes_;
-    pushed_rects_ += count;
-}
-
 void HeadlessBackend::show_message(const std::string& title, const std::string& text) {
     messages_.push_back(title + ": " + text);
 }

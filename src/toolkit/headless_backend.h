@@ -27,16 +27,13 @@ public:
     Wait wait(InputEvent& event, int64_t deadline_ms) override;
     void sleep_ms(int ms) override { now_ += ms; }
     SDL_Surface* frame() override { return frame_; }
-    void present(const SDL_Rect* rects, int count) override;
-    void show() override { shown_ = true; }
+    void present(const SDL_Rect*, int) override {}
+    void show() override {}
     void set_hand_cursor(bool hand) override { hand_cursor_ = hand; }
     void show_message(const std::string& title, const std::string& text) override;
     Mixer* mixer() override { return &mixer_; }
 
-    bool shown() const { return shown_; }
     bool hand_cursor() const { return hand_cursor_; }
-    int pushes() const { return pushes_; }
-    int pushed_rects() const { return pushed_rects_; }
     const std::vector<std::string>& messages() const { return messages_; }
 
 private:
@@ -53,10 +50,7 @@ private:
     size_t next_ = 0;
     int64_t now_ = 0;
     int64_t horizon_ = 0;
-    bool shown_ = false;
     bool hand_cursor_ = false;
-    int pushes_ = 0;
-    int pushed_rects_ = 0;
     std::vector<std::string> messages_;
 };
 

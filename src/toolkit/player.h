@@ -29,7 +29,6 @@ public:
     void Play();
 
     const std::string& Name() const { return name_; }
-    const std::string& FileName() const { return file_; }
     bool IsOpen() const { return voice_ >= 0; }
 
 private:

@@ -20,7 +20,6 @@ public:
     void SetCaption(const std::string& text);
     const std::string& Caption() const;
     const std::string& Name() const;
-    int index() const { return index_; }
 
 private:
     SpriteScreen* screen_;

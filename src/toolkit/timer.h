@@ -25,7 +25,6 @@ public:
         enabled_ = enabled;
     }
     bool Enabled() const { return enabled_; }
-    int Interval() const { return interval_; }
     const std::string& Name() const { return name_; }
 
     bool due(int64_t now) const { return enabled_ && now >= next_due_; }
