@@ -1,8 +1,9 @@
 #include "toolkit/glyph_sheet.h"
 
+#include "toolkit/text_entries.h"
+
 #include <SDL.h>
 
-#include <sstream>
 #include <stdexcept>
 
 namespace kelda {
@@ -23,15 +24,7 @@ const Glyph* FontSize::find(char ch) const {
 
 GlyphSheet::GlyphSheet(std::string_view metrics, SDL_Surface* sheet) {
     if (!sheet) throw std::runtime_error("glyph sheet: no picture");
-    std::istringstream in{std::string(metrics)};
-    std::string raw;
-    int line = 0;
-    while (std::getline(in, raw)) {
-        ++line;
-        if (auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
-        std::istringstream words(raw);
-        std::string kind;
-        if (!(words >> kind)) continue;
+    for_each_entry(metrics, [&](int line, const std::string& kind, std::istringstream& words) {
         if (kind == "size") {
             FontSize size;
             int ascent = 0;
@@ -62,7 +55,7 @@ GlyphSheet::GlyphSheet(std::string_view metrics, SDL_Surface* sheet) {
         } else {
             fail(line, "unknown line '" + kind + "'");
         }
-    }
+    });
 
     // Ink: black, with the sheet's grey level as coverage.
     SDL_Surface* grey = SDL_ConvertSurfaceFormat(sheet, SDL_PIXELFORMAT_ARGB8888, 0);

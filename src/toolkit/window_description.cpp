@@ -1,6 +1,6 @@
 #include "toolkit/window_description.h"
 
-#include <sstream>
+#include "toolkit/text_entries.h"
 
 namespace kelda {
 
@@ -37,23 +37,14 @@ std::vector<std::string> WindowDescription::picture_files() const {
 
 WindowDescription parse_window_description(std::string_view text) {
     WindowDescription d;
-    std::istringstream in{std::string(text)};
-    std::string raw;
-    int line = 0;
-    while (std::getline(in, raw)) {
-        ++line;
-        if (auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
-        std::istringstream words(raw);
-        std::string kind;
-        if (!(words >> kind)) continue;
-
+    for_each_entry(text, [&](int line, const std::string& kind, std::istringstream& words) {
         ComponentSpec c;
         std::string visibility, key;
         bool ok = false;
         if (kind == "window") {
             ok = static_cast<bool>(words >> d.name >> d.width >> d.height >> d.caption);
             if (!ok) fail(line, "expected: window NAME WIDTH HEIGHT CAPTION");
-            continue;
+            return;
         } else if (kind == "picture") {
             c.kind = ComponentKind::Picture;
             ok = static_cast<bool>(words >> c.name >> c.left >> c.top >> c.width >> c.height >>
@@ -88,7 +79,7 @@ WindowDescription parse_window_description(std::string_view text) {
         if (c.width < 0 || c.height < 0) fail(line, "negative size");
         if (d.find(c.name)) fail(line, "second component named " + c.name);
         d.components.push_back(std::move(c));
-    }
+    });
     if (d.width <= 0 || d.height <= 0) throw DescriptionError("window description: no window line");
     return d;
 }
