@@ -16,8 +16,8 @@ namespace kelda::bench {
 struct GameFixture {
     GameFixture()
         : assets(Assets::embedded()),
-          layout(parse_window_description(assets.description)),
-          backend(layout.width, layout.height, 0),
+          layout(parse_window_description(assets.description())),
+          backend(0),
           app(backend, assets),
           form(app) {
         app.show(form);
@@ -37,7 +37,7 @@ struct GameFixture {
     SpriteScreen& screen() { return app.screen(); }
     // Paints whatever is marked, as the idle loop would.
     void settle() {
-        if (screen().has_marks()) screen().paint_marks(backend.frame());
+        if (screen().has_marks()) screen().paint_marks(app.frame());
     }
 
     Sprite* food(int column, int position) {  // position 1 (pan level) to 5 (top)
@@ -92,7 +92,7 @@ struct GameFixture {
     std::vector<Area> step_marks() {
         set_up_step();
         form.Timer1Timer();
-        std::vector<Area> marks = screen().paint_marks(backend.frame());
+        std::vector<Area> marks = screen().paint_marks(app.frame());
         return marks;
     }
 

@@ -16,13 +16,13 @@ int main() {
     CALLGRIND_ZERO_STATS;
     for (int i = 0; i < kN; ++i) {
         for (const kelda::Area& a : marks) g.screen().mark(a);
-        g.screen().paint_marks(g.backend.frame());
+        g.screen().paint_marks(g.app.frame());
     }
     CALLGRIND_DUMP_STATS_AT("compose-step-rects");
 
     for (int i = 0; i < kN; ++i) {
         g.screen().mark_all();
-        g.screen().paint_marks(g.backend.frame());
+        g.screen().paint_marks(g.app.frame());
     }
     CALLGRIND_DUMP_STATS_AT("compose-full-window");
 

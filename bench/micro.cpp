@@ -80,7 +80,7 @@ void ComposeAStepsDirtyRectangles(benchmark::State& state) {
     AllocsPerOp allocs{state};
     for (auto _ : state) {
         for (const kelda::Area& a : marks) g.screen().mark(a);
-        benchmark::DoNotOptimize(g.screen().paint_marks(g.backend.frame()));
+        benchmark::DoNotOptimize(g.screen().paint_marks(g.app.frame()));
     }
     state.counters["rects"] = static_cast<double>(marks.size());
 }
@@ -92,7 +92,7 @@ void ComposeTheFullWindow(benchmark::State& state) {
     AllocsPerOp allocs{state};
     for (auto _ : state) {
         g.screen().mark_all();
-        benchmark::DoNotOptimize(g.screen().paint_marks(g.backend.frame()));
+        benchmark::DoNotOptimize(g.screen().paint_marks(g.app.frame()));
     }
 }
 BENCHMARK(ComposeTheFullWindow);

@@ -4,8 +4,6 @@
 #include "toolkit/backend.h"
 #include "toolkit/mixer.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <string>
 
@@ -18,9 +16,7 @@ namespace kelda::bench {
 // soak's autopilot and by the micro-benchmarks.
 class RingBackend : public Backend {
 public:
-    RingBackend(int width, int height, int64_t horizon)
-        : frame_(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888)), horizon_(horizon) {}
-    ~RingBackend() override { SDL_FreeSurface(frame_); }
+    explicit RingBackend(int64_t horizon) : horizon_(horizon) {}
 
     bool push(int64_t at, const InputEvent& e) {
         if (count_ == kRing) return false;
@@ -46,8 +42,7 @@ public:
         return Wait::Timeout;
     }
     void sleep_ms(int ms) override { now_ += ms; }
-    SDL_Surface* frame() override { return frame_; }
-    void present(const SDL_Rect*, int) override { ++pushes; }
+    void present(const Frame&, const Area*, int) override { ++pushes; }
     void show() override {}
     void set_hand_cursor(bool) override {}
     void show_message(const std::string& title, const std::string& text) override {
@@ -72,7 +67,6 @@ private:
         --count_;
         return true;
     }
-    SDL_Surface* frame_;
     Mixer mixer_;
     Pending ring_[kRing];
     int head_ = 0, count_ = 0;

@@ -202,8 +202,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const kelda::Assets assets = kelda::Assets::embedded();
-    static const kelda::WindowDescription layout = kelda::parse_window_description(assets.description);
-    kelda::bench::RingBackend backend(layout.width, layout.height, 0);
+    static const kelda::WindowDescription layout = kelda::parse_window_description(assets.description());
+    kelda::bench::RingBackend backend(0);
     kelda::Application app(backend, assets);
     TForm1 form(app);
     Player player(form, app, backend, data, size);

@@ -37,7 +37,7 @@ int fail_start(const std::string& caption, const std::string& text) {
 
 int main(int, char**) {
     const kelda::Assets assets = kelda::Assets::embedded();
-    const kelda::WindowDescription layout = kelda::parse_window_description(assets.description);
+    const kelda::WindowDescription layout = kelda::parse_window_description(assets.description());
     std::unique_ptr<kelda::SdlBackend> backend;
     std::unique_ptr<kelda::Application> app;
     std::unique_ptr<TForm1> form;

@@ -4,8 +4,9 @@
 #include "toolkit/form.h"
 #include "toolkit/glyph_sheet.h"
 
-#include <SDL.h>
+#include "toolkit/picture_file.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 
@@ -38,20 +39,18 @@ void Application::guarded(const Body& body) {
 
 Assets Assets::embedded() {
     Assets a;
-    a.description = embedded_file("window.txt");
-    a.pictures = [](const std::string& file) { return embedded_file("pictures/" + file); };
-    a.glyph_metrics = embedded_file("glyphs.txt");
-    a.glyph_sheet = embedded_file("glyphs.bmp");
+    a.file = [](const std::string& name) { return embedded_file(name); };
     return a;
 }
 
 Application::Application(Backend& backend, const Assets& assets)
-    : backend_(backend), description_(parse_window_description(assets.description)) {
-    SDL_Surface* sheet = SDL_LoadBMP_RW(
-        SDL_RWFromConstMem(assets.glyph_sheet.data(), static_cast<int>(assets.glyph_sheet.size())), 1);
-    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> sheet_owner(sheet, SDL_FreeSurface);
-    glyphs_ = std::make_unique<GlyphSheet>(assets.glyph_metrics, sheet);
-    screen_ = std::make_unique<SpriteScreen>(description_, assets.pictures, *glyphs_, backend.frame()->format);
+    : backend_(backend), assets_(assets), description_(parse_window_description(assets.description())) {
+    const GlyphSheet* layout_glyphs = glyphs(1);
+    if (!layout_glyphs) throw DescriptionError("the label glyphs cannot be loaded");
+    screen_ = std::make_unique<SpriteScreen>(
+        description_, [this](const std::string& file, int scale) { return assets_.file(picture_asset(file, scale)); },
+        *layout_glyphs);
+    frame_ = Frame(description_.width, description_.height, 1);
     mouse_.resize(static_cast<size_t>(screen_->count()));
     for (const ComponentSpec& c : description_.components) {
         if (c.kind == ComponentKind::Player)
@@ -63,6 +62,41 @@ Application::Application(Backend& backend, const Assets& assets)
 }
 
 Application::~Application() = default;
+
+const GlyphSheet* Application::glyphs(int scale) {
+    if (static_cast<size_t>(scale) >= glyphs_.size()) glyphs_.resize(static_cast<size_t>(scale) + 1);
+    std::unique_ptr<GlyphSheet>& sheet = glyphs_[static_cast<size_t>(scale)];
+    if (!sheet) {
+        const std::string_view metrics = assets_.file(glyph_metrics_asset(scale));
+        const std::string_view bytes = assets_.file(glyph_sheet_asset(scale));
+        Pixels pixels;
+        std::string error;
+        if (metrics.empty() || !decode_picture(bytes.data(), bytes.size(), pixels, error)) return nullptr;
+        sheet = std::make_unique<GlyphSheet>(metrics, pixels);
+    }
+    return sheet.get();
+}
+
+int Application::use_factor(int factor) {
+    factor = std::max(factor, 1);
+    for (int scale = std::min(factor, kLargestPictureScale); scale >= 1; --scale) {
+        if (factor % scale != 0) continue;
+        if (scale == screen_->scale()) break;
+        try {
+            const GlyphSheet* sheet = glyphs(scale);
+            if (!sheet) continue;
+            screen_->use_set(
+                scale, [this](const std::string& file, int s) { return assets_.file(picture_asset(file, s)); },
+                *sheet);
+            frame_ = Frame(description_.width, description_.height, scale);
+            break;
+        } catch (const std::exception&) {
+            continue;  // a set that does not load: the next smaller one will do
+        }
+    }
+    screen_->mark_all();
+    return screen_->scale();
+}
 
 void Application::open_players(const std::vector<std::string>& directories) {
     for (auto& p : players_) p->Open(directories, backend_.mixer());
@@ -107,17 +141,14 @@ void Application::sleep(int ms) {
 
 void Application::paint_and_push() {
     if (!screen_->has_marks()) return;
-    const std::vector<Area>& areas = screen_->paint_marks(backend_.frame());
-    SDL_Rect rects[64];
-    int n = 0;
-    for (const Area& a : areas)
-        if (n < 64) rects[n++] = SDL_Rect{a.x, a.y, a.w, a.h};
-    backend_.present(rects, n);
+    const std::vector<Area>& areas = screen_->paint_marks(frame_);
+    backend_.present(frame_, areas.data(), static_cast<int>(areas.size()));
 }
 
 void Application::show(TForm& form) {
     guarded([&] { form.FormShow(); });
     backend_.show();
+    if (backend_.factor() != 1) use_factor(backend_.factor());
     screen_->mark_all();
     paint_and_push();
     if (trace_.sink) {
@@ -198,6 +229,7 @@ void Application::dispatch(TForm& form, const InputEvent& event) {
             return;  // mouse movement has no handler of the game
         }
         case K::Expose: screen_->mark_all(); return;
+        case K::Rescale: use_factor(event.scale); return;
         default: break;
     }
     const bool tracing = trace_.sink != nullptr;

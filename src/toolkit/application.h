@@ -11,6 +11,7 @@
 // release. An exception in a handler ends that handler only.
 #pragma once
 
+#include "toolkit/assets.h"
 #include "toolkit/backend.h"
 #include "toolkit/player.h"
 #include "toolkit/sprite_screen.h"
@@ -30,9 +31,10 @@ class GlyphSheet;
 class TForm;
 
 struct Assets {
-    std::string_view description;                   // window.txt
-    SpriteScreen::PictureSource pictures;           // by file name
-    std::string_view glyph_metrics, glyph_sheet;    // glyphs.txt, glyphs.bmp
+    // The bytes of an asset by its name under assets/ (see assets.h for the
+    // names); empty when there is none.
+    std::function<std::string_view(const std::string& name)> file;
+    std::string_view description() const { return file(kDescriptionAsset); }
     static Assets embedded();
 };
 
@@ -55,6 +57,20 @@ public:
 
     void set_tracer(Tracer* tracer) { trace_.sink = tracer; }
     SpriteScreen& screen() { return *screen_; }
+    // The window as composed so far, at the screen's scale.
+    const Frame& frame() const { return frame_; }
+    Frame& frame() { return frame_; }
+    // The whole window composed afresh into the frame, without a push.
+    const Frame& compose() {
+        screen_->mark_all();
+        screen_->paint_marks(frame_);
+        return frame_;
+    }
+    // Composes from now on for `factor` window pixels per picture pixel: with
+    // the largest picture set whose scale divides it (the backend enlarges
+    // the rest), falling back to a smaller one that loads. Marks everything.
+    // Returns the scale of the set in use.
+    int use_factor(int factor);
     TTimer& timer(std::string_view name);
     MediaPlayer& player(std::string_view name);
 
@@ -90,10 +106,14 @@ private:
     int64_t next_tick_due() const;
     std::string words_of(const InputEvent& event) const;
 
+    const GlyphSheet* glyphs(int scale);
+
     Backend& backend_;
+    Assets assets_;
     WindowDescription description_;
-    std::unique_ptr<GlyphSheet> glyphs_;
+    std::vector<std::unique_ptr<GlyphSheet>> glyphs_;  // by scale; loaded when first wanted
     std::unique_ptr<SpriteScreen> screen_;
+    Frame frame_;
     std::vector<std::unique_ptr<MediaPlayer>> players_;
     std::vector<std::unique_ptr<TTimer>> timers_;
     std::vector<MouseHandlers> mouse_;  // by component index

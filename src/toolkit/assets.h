@@ -12,4 +12,23 @@ namespace kelda {
 // "pictures/case.bmp"); empty when there is no such file.
 std::string_view embedded_file(std::string_view name);
 
+// Where each asset lies under assets/. A picture set drawn for a scale N > 1
+// lies in pictures@Nx/ as PNG files of the same stems, its glyphs in
+// glyphs@Nx.txt and glyphs@Nx.png; the 1:1 set is the bitmaps of pictures/
+// and glyphs.txt with glyphs.bmp.
+constexpr const char* kDescriptionAsset = "window.txt";
+constexpr int kLargestPictureScale = 4;
+
+inline std::string picture_asset(const std::string& file, int scale) {
+    if (scale == 1) return "pictures/" + file;
+    const size_t dot = file.rfind('.');
+    return "pictures@" + std::to_string(scale) + "x/" + file.substr(0, dot) + ".png";
+}
+inline std::string glyph_metrics_asset(int scale) {
+    return scale == 1 ? "glyphs.txt" : "glyphs@" + std::to_string(scale) + "x.txt";
+}
+inline std::string glyph_sheet_asset(int scale) {
+    return scale == 1 ? "glyphs.bmp" : "glyphs@" + std::to_string(scale) + "x.png";
+}
+
 }  // namespace kelda

@@ -2,8 +2,6 @@
 
 #include "toolkit/text_entries.h"
 
-#include <SDL.h>
-
 #include <stdexcept>
 
 namespace kelda {
@@ -22,8 +20,7 @@ const Glyph* FontSize::find(char ch) const {
     return nullptr;
 }
 
-GlyphSheet::GlyphSheet(std::string_view metrics, SDL_Surface* sheet) {
-    if (!sheet) throw std::runtime_error("glyph sheet: no picture");
+GlyphSheet::GlyphSheet(std::string_view metrics, const Pixels& sheet) {
     for_each_entry(metrics, [&](int line, const std::string& kind, std::istringstream& words) {
         if (kind == "size") {
             FontSize size;
@@ -45,7 +42,7 @@ GlyphSheet::GlyphSheet(std::string_view metrics, SDL_Surface* sheet) {
                 ch.size() != 1 || k1 != "advance" || k2 != "sheet" || k3 != "at")
                 fail(line, "expected: glyph PX CHAR advance A sheet X Y W H at DX DY");
             g.ch = ch[0];
-            if (g.sx < 0 || g.sy < 0 || g.w < 0 || g.h < 0 || g.sx + g.w > sheet->w || g.sy + g.h > sheet->h)
+            if (g.sx < 0 || g.sy < 0 || g.w < 0 || g.h < 0 || g.sx + g.w > sheet.width || g.sy + g.h > sheet.height)
                 fail(line, "rectangle outside the sheet");
             FontSize* size = nullptr;
             for (FontSize& s : sizes_)
@@ -57,20 +54,11 @@ GlyphSheet::GlyphSheet(std::string_view metrics, SDL_Surface* sheet) {
         }
     });
 
-    // Ink: black, with the sheet's grey level as coverage.
-    SDL_Surface* grey = SDL_ConvertSurfaceFormat(sheet, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (!grey) throw std::runtime_error(std::string("glyph sheet: ") + SDL_GetError());
-    SDL_LockSurface(grey);
-    for (int y = 0; y < grey->h; ++y) {
-        Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(grey->pixels) + y * grey->pitch);
-        for (int x = 0; x < grey->w; ++x) row[x] = (row[x] & 0xFFu) << 24;  // blue channel as alpha, RGB black
-    }
-    SDL_UnlockSurface(grey);
-    SDL_SetSurfaceBlendMode(grey, SDL_BLENDMODE_BLEND);
-    ink_ = grey;
+    // All three channels of the sheet are equal: any one is the coverage.
+    coverage_width_ = sheet.width;
+    coverage_.resize(sheet.data.size());
+    for (size_t i = 0; i < sheet.data.size(); ++i) coverage_[i] = static_cast<uint8_t>(sheet.data[i]);
 }
-
-GlyphSheet::~GlyphSheet() { SDL_FreeSurface(ink_); }
 
 const FontSize* GlyphSheet::size(int px) const {
     for (const FontSize& s : sizes_)
@@ -85,6 +73,24 @@ int GlyphSheet::text_width(int px, std::string_view text) const {
     for (char ch : text)
         if (const Glyph* g = s->find(ch)) width += g->advance;
     return width;
+}
+
+void GlyphSheet::draw(const Glyph& g, Pixels& target, int x, int y, const Area& clip) const {
+    const Area box = intersection({x, y, g.w, g.h}, intersection(clip, {0, 0, target.width, target.height}));
+    if (box.empty()) return;
+    for (int row = box.y; row < box.y + box.h; ++row) {
+        const uint8_t* ink = coverage_.data() + static_cast<size_t>(g.sy + row - y) * static_cast<size_t>(coverage_width_) +
+                             static_cast<size_t>(g.sx + box.x - x);
+        uint32_t* out = target.row(row) + box.x;
+        for (int i = 0; i < box.w; ++i) {
+            const uint32_t a = ink[i];
+            if (a == 0) continue;
+            // Black over the pixel at opacity a/255, each channel scaled by
+            // (255 - a) / 256 and truncated: full ink is black.
+            const uint32_t keep = 255 - a, p = out[i];
+            out[i] = ((p >> 16 & 0xFF) * keep >> 8) << 16 | ((p >> 8 & 0xFF) * keep >> 8) << 8 | ((p & 0xFF) * keep >> 8);
+        }
+    }
 }
 
 }  // namespace kelda

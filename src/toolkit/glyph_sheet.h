@@ -4,11 +4,12 @@
 // Loaded by SpriteScreen when the window is built.
 #pragma once
 
+#include "toolkit/frame.h"
+
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
-
-struct SDL_Surface;
 
 namespace kelda {
 
@@ -30,20 +31,19 @@ class GlyphSheet {
 public:
     // `metrics` is glyphs.txt; `sheet` the coverage picture (white = ink).
     // Throws std::runtime_error on a malformed sheet.
-    GlyphSheet(std::string_view metrics, SDL_Surface* sheet);
-    ~GlyphSheet();
-    GlyphSheet(const GlyphSheet&) = delete;
-    GlyphSheet& operator=(const GlyphSheet&) = delete;
+    GlyphSheet(std::string_view metrics, const Pixels& sheet);
 
     const FontSize* size(int px) const;
     // The label box for `text`: advances summed, height of the line.
     int text_width(int px, std::string_view text) const;
-    // Black ink with the coverage as alpha, ready to blend.
-    SDL_Surface* ink() const { return ink_; }
+    // Paints `g` in black ink at (x, y) of `target`, its coverage as the
+    // ink's opacity, only where it falls inside `clip`.
+    void draw(const Glyph& g, Pixels& target, int x, int y, const Area& clip) const;
 
 private:
     std::vector<FontSize> sizes_;
-    SDL_Surface* ink_ = nullptr;
+    int coverage_width_ = 0;
+    std::vector<uint8_t> coverage_;  // the sheet's grey level, 0 none to 255 full ink
 };
 
 }  // namespace kelda

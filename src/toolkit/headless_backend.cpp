@@ -1,18 +1,9 @@
 #include "toolkit/headless_backend.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <stdexcept>
 
 namespace kelda {
-
-HeadlessBackend::HeadlessBackend(int width, int height) {
-    frame_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
-    if (!frame_) throw std::runtime_error(std::string("headless frame: ") + SDL_GetError());
-}
-
-HeadlessBackend::~HeadlessBackend() { SDL_FreeSurface(frame_); }
 
 void HeadlessBackend::push(int64_t at_ms, const InputEvent& event, std::string words) {
     if (!script_.empty() && at_ms < script_.back().at) throw std::invalid_argument("events must not go back in time");

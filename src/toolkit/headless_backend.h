@@ -14,8 +14,7 @@ namespace kelda {
 
 class HeadlessBackend : public Backend {
 public:
-    HeadlessBackend(int width, int height);
-    ~HeadlessBackend() override;
+    HeadlessBackend() = default;
 
     // Schedules an event to arrive at `at_ms` (never before an earlier one).
     void push(int64_t at_ms, const InputEvent& event, std::string words = {});
@@ -26,8 +25,7 @@ public:
     bool poll(InputEvent& event) override;
     Wait wait(InputEvent& event, int64_t deadline_ms) override;
     void sleep_ms(int ms) override { now_ += ms; }
-    SDL_Surface* frame() override { return frame_; }
-    void present(const SDL_Rect*, int) override {}
+    void present(const Frame&, const Area*, int) override {}
     void show() override {}
     void set_hand_cursor(bool hand) override { hand_cursor_ = hand; }
     void show_message(const std::string& title, const std::string& text) override;
@@ -44,7 +42,6 @@ private:
     };
     bool take(InputEvent& event);
 
-    SDL_Surface* frame_ = nullptr;
     Mixer mixer_;
     std::deque<Scheduled> script_;  // kept whole: events point at their words
     size_t next_ = 0;

@@ -99,25 +99,25 @@ int to_client(int window_coord, int scale) {
     return window_coord >= 0 ? window_coord / scale : -((-window_coord + scale - 1) / scale);
 }
 
-void enlarge(const SDL_Surface* from, SDL_Surface* to, const SDL_Rect& rect, int scale) {
-    const int bpp = from->format->BytesPerPixel;
+void enlarge(const Pixels& from, SDL_Surface* to, const Area& rect, int scale) {
     const int x0 = std::max(rect.x, 0), y0 = std::max(rect.y, 0);
-    const int x1 = std::min({rect.x + rect.w, from->w, (to->w + scale - 1) / scale});
-    const int y1 = std::min({rect.y + rect.h, from->h, (to->h + scale - 1) / scale});
+    const int x1 = std::min({rect.x + rect.w, from.width, (to->w + scale - 1) / scale});
+    const int y1 = std::min({rect.y + rect.h, from.height, (to->h + scale - 1) / scale});
     if (x0 >= x1 || y0 >= y1) return;
     const int out_x0 = x0 * scale, out_x1 = std::min(x1 * scale, to->w);
     for (int y = y0; y < y1; ++y) {
-        const Uint8* in = static_cast<const Uint8*>(from->pixels) + y * from->pitch + x0 * bpp;
-        Uint8* first = static_cast<Uint8*>(to->pixels) + y * scale * to->pitch + out_x0 * bpp;
+        const uint32_t* in = from.row(y) + x0;
+        uint32_t* first = reinterpret_cast<uint32_t*>(static_cast<Uint8*>(to->pixels) + y * scale * to->pitch) + out_x0;
         if (scale == 1) {
-            std::memcpy(first, in, static_cast<size_t>((x1 - x0) * bpp));
+            std::memcpy(first, in, static_cast<size_t>(x1 - x0) * sizeof(uint32_t));
             continue;
         }
-        Uint8* out = first;
-        for (int x = out_x0; x < out_x1; ++x, out += bpp) std::memcpy(out, in + (x / scale - x0) * bpp, bpp);
+        uint32_t* out = first;
+        for (int x = out_x0; x < out_x1; ++x) *out++ = in[x / scale - x0];
         const int rows = std::min(scale, to->h - y * scale);
         for (int r = 1; r < rows; ++r)
-            std::memcpy(first + r * to->pitch, first, static_cast<size_t>((out_x1 - out_x0) * bpp));
+            std::memcpy(reinterpret_cast<Uint8*>(first) + r * to->pitch, first,
+                        static_cast<size_t>(out_x1 - out_x0) * sizeof(uint32_t));
     }
 }
 
@@ -153,10 +153,7 @@ SdlBackend::SdlBackend(int width, int height, const std::string& caption)
     SDL_EventState(SDL_TEXTINPUT, SDL_DISABLE);
     SDL_EventState(SDL_TEXTEDITING, SDL_DISABLE);
 
-    SDL_Surface* screen = SDL_GetWindowSurface(window_);
-    if (!screen) throw StartupError(std::string("Cannot draw in the window: ") + SDL_GetError());
-    frame_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, screen->format->BitsPerPixel, screen->format->format);
-    if (!frame_) throw StartupError(std::string("Cannot make the frame: ") + SDL_GetError());
+    if (!SDL_GetWindowSurface(window_)) throw StartupError(std::string("Cannot draw in the window: ") + SDL_GetError());
 
     SDL_Rect usable{0, 0, width, height};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
@@ -188,13 +185,11 @@ void SdlBackend::set_scale(int scale) {
     SDL_SetWindowSize(window_, width_ * scale_, height_ * scale_);
     const SDL_Point place = centred(scale_);
     SDL_SetWindowPosition(window_, place.x, place.y);
-    const SDL_Rect all{0, 0, width_, height_};
-    present(&all, 1);  // the frame as it stands, at the new size
 }
 
 SdlBackend::~SdlBackend() {
     audio_.reset();  // before SDL goes
-    if (frame_) SDL_FreeSurface(frame_);
+    if (staging_) SDL_FreeSurface(staging_);
     if (hand_) SDL_FreeCursor(hand_);
     if (arrow_) SDL_FreeCursor(arrow_);
     if (window_) SDL_DestroyWindow(window_);
@@ -203,17 +198,36 @@ SdlBackend::~SdlBackend() {
 
 int64_t SdlBackend::now_ms() { return static_cast<int64_t>(SDL_GetTicks64()); }
 
-SDL_Surface* SdlBackend::frame() { return frame_; }
+// The surface that frames are enlarged into: the window's own when it is laid
+// out as the frame is, else a staging surface of its size that is blitted
+// (converting) to it.
+SDL_Surface* SdlBackend::target(SDL_Surface* screen) {
+    const Uint32 f = screen->format->format;
+    if (f == SDL_PIXELFORMAT_RGB888 || f == SDL_PIXELFORMAT_ARGB8888) return screen;
+    if (!staging_ || staging_->w != screen->w || staging_->h != screen->h) {
+        if (staging_) SDL_FreeSurface(staging_);
+        staging_ = SDL_CreateRGBSurfaceWithFormat(0, screen->w, screen->h, 32, SDL_PIXELFORMAT_RGB888);
+    }
+    return staging_;
+}
 
-void SdlBackend::present(const SDL_Rect* rects, int count) {
+void SdlBackend::present(const Frame& frame, const Area* areas, int count) {
     if (count <= 0) return;
     SDL_Surface* screen = SDL_GetWindowSurface(window_);
     if (!screen) return;
+    SDL_Surface* to = target(screen);
+    if (!to) return;
+    // The frame holds `frame.scale` pixels per window pixel; the rest of the
+    // factor is enlarged here.
+    const int rest = std::max(1, scale_ / frame.scale);
     pushed_.clear();
     for (int i = 0; i < count; ++i) {
-        const SDL_Rect& r = rects[i];
-        enlarge(frame_, screen, r, scale_);
-        pushed_.push_back({r.x * scale_, r.y * scale_, r.w * scale_, r.h * scale_});
+        const Area& a = areas[i];
+        const Area in_frame{a.x * frame.scale, a.y * frame.scale, a.w * frame.scale, a.h * frame.scale};
+        enlarge(frame, to, in_frame, rest);
+        SDL_Rect r{a.x * scale_, a.y * scale_, a.w * scale_, a.h * scale_};
+        if (to != screen) SDL_BlitSurface(to, &r, screen, &r);
+        pushed_.push_back(r);
     }
     SDL_UpdateWindowSurfaceRects(window_, pushed_.data(), static_cast<int>(pushed_.size()));
     if (shown_) frame_on_screen_ = true;
@@ -255,7 +269,15 @@ bool SdlBackend::translate(const SDL_Event& in, InputEvent& out) {
         case SDL_KEYUP: {
             const SDL_Keysym& key = in.key.keysym;
             const ScaleKeys::Verdict v = scale_keys_.take(in.type == SDL_KEYDOWN, key.scancode, key.sym, key.mod);
-            if (v.step) set_scale(scale_ + v.step);
+            if (v.step) {
+                const int before = scale_;
+                set_scale(scale_ + v.step);
+                if (scale_ != before) {
+                    out.kind = K::Rescale;  // the window is recomposed for its new size
+                    out.scale = scale_;
+                    return true;
+                }
+            }
             if (v.kept) return false;
             out.kind = in.type == SDL_KEYDOWN ? K::Key : K::KeyUp;
             out.vk = virtual_key(key.sym, key.scancode);

@@ -58,9 +58,9 @@ int desktop_scale(const char* gdk_scale, const char* qt_scale_factor, const char
 // outside it.
 int to_client(int window_coord, int scale);
 
-// Copies `rect` of `from` (clipped to it) into `to`, each pixel enlarged to a
-// scale x scale block. Both surfaces have the same pixel format.
-void enlarge(const SDL_Surface* from, SDL_Surface* to, const SDL_Rect& rect, int scale);
+// Copies `rect` of `from` (clipped to it) into `to`, a 32-bit surface of the
+// frame's own layout (0x00RRGGBB), each pixel enlarged to a scale x scale block.
+void enlarge(const Pixels& from, SDL_Surface* to, const Area& rect, int scale);
 
 // The keys that the window keeps: Ctrl+Plus (also Ctrl+= and the keypad's
 // plus) steps the scale up, Ctrl+Minus down. A key pressed as such a step is
@@ -88,8 +88,8 @@ public:
     bool poll(InputEvent& event) override;
     Wait wait(InputEvent& event, int64_t deadline_ms) override;
     void sleep_ms(int ms) override;
-    SDL_Surface* frame() override;
-    void present(const SDL_Rect* rects, int count) override;
+    void present(const Frame& frame, const Area* areas, int count) override;
+    int factor() const override { return scale_; }
     void show() override;
     void set_hand_cursor(bool hand) override;
     void show_message(const std::string& title, const std::string& text) override;
@@ -102,11 +102,14 @@ public:
 
 private:
     bool translate(const SDL_Event& in, InputEvent& out);
+    SDL_Surface* target(SDL_Surface* screen);
     void set_scale(int scale);
     SDL_Point centred(int scale) const;
 
     SDL_Window* window_ = nullptr;
-    SDL_Surface* frame_ = nullptr;  // the 1:1 frame
+    // Where frames are enlarged when the window's own surface is not laid out
+    // as the frame is (0x00RRGGBB in 32 bits); null when it is.
+    SDL_Surface* staging_ = nullptr;
     int width_, height_;
     int scale_ = 1, max_scale_ = 1;
     ScaleKeys scale_keys_;

@@ -1,10 +1,10 @@
 #include "toolkit/sprite_screen.h"
 
 #include "toolkit/glyph_sheet.h"
-
-#include <SDL.h>
+#include "toolkit/picture_file.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace kelda {
 
@@ -12,56 +12,86 @@ namespace {
 
 constexpr size_t kMarkCapacity = 48;
 
-SDL_Rect to_rect(const Area& a) { return SDL_Rect{a.x, a.y, a.w, a.h}; }
+// A window area in frame pixels at `scale`.
+Area scaled(const Area& a, int scale) { return {a.x * scale, a.y * scale, a.w * scale, a.h * scale}; }
 
-Area intersection(const Area& a, const Area& b) {
-    int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-    int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
-    return {x0, y0, x1 - x0, y1 - y0};
+// The window area at 1:1 that covers a frame area at `scale`.
+Area unscaled(const Area& a, int scale) {
+    auto down = [scale](int v) { return v >= 0 ? v / scale : -((-v + scale - 1) / scale); };
+    const int x0 = down(a.x), y0 = down(a.y);
+    return {x0, y0, -down(-(a.x + a.w)) - x0, -down(-(a.y + a.h)) - y0};
 }
 
-Area bounding(const Area& a, const Area& b) {
-    int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
-    int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-
-bool overlaps(const Area& a, const Area& b) { return !intersection(a, b).empty(); }
+std::string size_text(int w, int h) { return std::to_string(w) + " x " + std::to_string(h); }
 
 }  // namespace
+
+// A picture in the frame's format. A keyed one keeps, for each row, the runs
+// of pixels that are not its key colour: only those are copied.
+struct SpriteScreen::Picture {
+    struct Run {
+        uint16_t from, to;
+    };
+    Pixels pixels;
+    bool keyed = false;
+    std::vector<uint32_t> row_start;  // height + 1 entries into runs
+    std::vector<Run> runs;
+
+    void find_runs() {
+        // The key is the picture's own bottom-left pixel.
+        const uint32_t key = pixels.row(pixels.height - 1)[0];
+        row_start.assign(1, 0);
+        for (int y = 0; y < pixels.height; ++y) {
+            const uint32_t* row = pixels.row(y);
+            for (int x = 0; x < pixels.width;) {
+                if (row[x] == key) {
+                    ++x;
+                    continue;
+                }
+                const int from = x;
+                while (x < pixels.width && row[x] != key) ++x;
+                runs.push_back({static_cast<uint16_t>(from), static_cast<uint16_t>(x)});
+            }
+            row_start.push_back(static_cast<uint32_t>(runs.size()));
+        }
+    }
+
+    // Copies the picture with its top-left corner at (x, y), only inside `clip`.
+    void draw(Pixels& target, int x, int y, const Area& clip) const {
+        const Area box = intersection({x, y, pixels.width, pixels.height}, clip);
+        if (box.empty()) return;
+        for (int row = box.y; row < box.y + box.h; ++row) {
+            const uint32_t* in = pixels.row(row - y);
+            uint32_t* out = target.row(row);
+            if (!keyed) {
+                std::memcpy(out + box.x, in + (box.x - x), static_cast<size_t>(box.w) * sizeof(uint32_t));
+                continue;
+            }
+            for (uint32_t r = row_start[static_cast<size_t>(row - y)]; r < row_start[static_cast<size_t>(row - y) + 1]; ++r) {
+                const int from = std::max(x + runs[r].from, box.x), to = std::min(x + runs[r].to, box.x + box.w);
+                if (from < to)
+                    std::memcpy(out + from, in + (from - x), static_cast<size_t>(to - from) * sizeof(uint32_t));
+            }
+        }
+    }
+};
 
 struct SpriteScreen::Item {
     ComponentKind kind = ComponentKind::Picture;
     std::string name;
     Area area;
     bool shown = false;
-    SDL_Surface* picture = nullptr;  // pictures only; owned by pictures_
-    const FontSize* font = nullptr;  // labels only
+    int picture = -1;                // pictures only: index into pictures_
+    bool keyed = false;              // pictures only
+    int font_px = 0;                 // labels only: the 1:1 character height
+    const FontSize* font = nullptr;  // labels only: at the scale in use
     std::string text;
     Area drawn;  // what painting it can touch: a glyph may reach past the label's box
 };
 
-namespace {
-
-Area extent(const SpriteScreen::Item& item) {
-    Area a = item.area;
-    if (item.kind != ComponentKind::Label) return a;
-    int pen = item.area.x;
-    for (char ch : item.text) {
-        const Glyph* g = item.font->find(ch);
-        if (!g) continue;
-        a = bounding(a, {pen + g->dx, item.area.y + g->dy, g->w, g->h});
-        pen += g->advance;
-    }
-    return a;
-}
-
-}  // namespace
-
 SpriteScreen::SpriteScreen(const WindowDescription& description, const PictureSource& pictures,
-                           const GlyphSheet& glyphs, const SDL_PixelFormat* format)
-    : glyphs_(glyphs), width_(description.width), height_(description.height) {
-    std::vector<std::string> files;
+                           const GlyphSheet& glyphs)
+    : glyphs_(&glyphs), layout_glyphs_(glyphs), width_(description.width), height_(description.height) {
     for (const ComponentSpec& c : description.components) {
         if (c.kind == ComponentKind::Player || c.kind == ComponentKind::Timer) continue;
         Item item;
@@ -70,53 +100,24 @@ SpriteScreen::SpriteScreen(const WindowDescription& description, const PictureSo
         item.area = {c.left, c.top, c.width, c.height};
         item.shown = c.shown;
         if (c.kind == ComponentKind::Picture) {
-            auto known = std::find(files.begin(), files.end(), c.file);
-            if (known != files.end()) {
-                item.picture = pictures_[static_cast<size_t>(known - files.begin())].get();
-            } else {
-                std::string_view bytes = pictures(c.file);
-                SDL_Surface* loaded =
-                    bytes.empty() ? nullptr
-                                  : SDL_LoadBMP_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
-                if (!loaded) throw DescriptionError("picture " + c.file + " of " + c.name + " cannot be loaded");
-                std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> original(loaded, SDL_FreeSurface);
-                if (loaded->format->BitsPerPixel != 24)
-                    throw DescriptionError("picture " + c.file + " is not a 24-bit bitmap");
-                SDL_Surface* converted = SDL_ConvertSurface(loaded, format, 0);
-                if (!converted) throw DescriptionError("picture " + c.file + ": " + SDL_GetError());
-                pictures_.emplace_back(converted);
-                if (c.keyed) {
-                    // The key is the picture's own bottom-left pixel.
-                    Uint8 r, g, b;
-                    const Uint8* p = static_cast<const Uint8*>(loaded->pixels) +
-                                     (loaded->h - 1) * loaded->pitch;
-                    Uint32 raw = 0;
-                    SDL_memcpy(&raw, p, 3);
-                    SDL_GetRGB(raw, loaded->format, &r, &g, &b);
-                    SDL_SetColorKey(converted, SDL_TRUE, SDL_MapRGB(converted->format, r, g, b));
-                    SDL_SetSurfaceRLE(converted, 1);
-                }
-                files.push_back(c.file);
-                item.picture = converted;
-            }
-            if (item.picture->w != c.width || item.picture->h != c.height)
-                throw DescriptionError(c.name + " is " + std::to_string(c.width) + " x " + std::to_string(c.height) +
-                                       " but " + c.file + " is " + std::to_string(item.picture->w) + " x " +
-                                       std::to_string(item.picture->h));
+            item.keyed = c.keyed;
+            auto known = std::find(files_.begin(), files_.end(), c.file);
+            item.picture = static_cast<int>(known - files_.begin());
+            if (known == files_.end()) files_.push_back(c.file);
         } else if (c.kind == ComponentKind::Label) {
-            item.font = glyphs.size(c.font_px);
-            if (!item.font) throw DescriptionError(c.name + ": no glyphs at " + std::to_string(c.font_px) + " px");
+            item.font_px = c.font_px;
+            const FontSize* font = glyphs.size(c.font_px);
+            if (!font) throw DescriptionError(c.name + ": no glyphs at " + std::to_string(c.font_px) + " px");
             item.text = c.text;
-            int w = glyphs.text_width(c.font_px, c.text);
-            if (w != c.width || item.font->line != c.height)
-                throw DescriptionError(c.name + " is " + std::to_string(c.width) + " x " + std::to_string(c.height) +
-                                       " but its text is " + std::to_string(w) + " x " +
-                                       std::to_string(item.font->line));
+            const int w = glyphs.text_width(c.font_px, c.text);
+            if (w != c.width || font->line != c.height)
+                throw DescriptionError(c.name + " is " + size_text(c.width, c.height) + " but its text is " +
+                                       size_text(w, font->line));
         }
-        item.drawn = extent(item);
         items_.push_back(std::move(item));
     }
     count_ = static_cast<int>(items_.size());
+    use_set(1, pictures, glyphs);
     handles_.reserve(items_.size());
     for (int i = 0; i < count(); ++i) handles_.emplace_back(*this, i);
     marks_.reserve(kMarkCapacity);
@@ -125,7 +126,58 @@ SpriteScreen::SpriteScreen(const WindowDescription& description, const PictureSo
 
 SpriteScreen::~SpriteScreen() = default;
 
-void SpriteScreen::FreeSurface::operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+void SpriteScreen::use_set(int scale, const PictureSource& source, const GlyphSheet& glyphs) {
+    std::vector<Picture> pictures(files_.size());
+    for (const Item& item : items_) {
+        if (item.kind != ComponentKind::Picture) continue;
+        const size_t i = static_cast<size_t>(item.picture);
+        Picture& p = pictures[i];
+        if (p.pixels.data.empty()) {
+            const std::string& file = files_[i];
+            const std::string_view bytes = source(file, scale);
+            std::string error = "no such picture";
+            if (bytes.empty() || !decode_picture(bytes.data(), bytes.size(), p.pixels, error))
+                throw DescriptionError("picture " + file + " of " + item.name + " at " + std::to_string(scale) +
+                                       "x cannot be loaded: " + error);
+            // The first component that shows a file says whether it is keyed.
+            p.keyed = item.keyed;
+            if (p.keyed) p.find_runs();
+        }
+        const Area want = scaled(item.area, scale);
+        if (p.pixels.width != want.w || p.pixels.height != want.h)
+            throw DescriptionError(item.name + " is " + size_text(item.area.w, item.area.h) + " but " +
+                                   files_[i] + " at " + std::to_string(scale) + "x is " +
+                                   size_text(p.pixels.width, p.pixels.height));
+    }
+    std::vector<const FontSize*> fonts(items_.size(), nullptr);
+    for (size_t i = 0; i < items_.size(); ++i) {
+        const Item& item = items_[i];
+        if (item.kind != ComponentKind::Label) continue;
+        fonts[i] = glyphs.size(item.font_px * scale);
+        if (!fonts[i])
+            throw DescriptionError(item.name + ": no glyphs at " + std::to_string(item.font_px * scale) + " px");
+    }
+    pictures_ = std::move(pictures);
+    glyphs_ = &glyphs;
+    scale_ = scale;
+    for (size_t i = 0; i < items_.size(); ++i) {
+        Item& item = items_[i];
+        if (item.kind == ComponentKind::Label) item.font = fonts[i];
+        update_extent(item);
+    }
+}
+
+void SpriteScreen::update_extent(Item& item) const {
+    item.drawn = item.area;
+    if (item.kind != ComponentKind::Label) return;
+    int pen = item.area.x * scale_;
+    for (char ch : item.text) {
+        const Glyph* g = item.font->find(ch);
+        if (!g) continue;
+        item.drawn = bounding(item.drawn, unscaled({pen + g->dx, item.area.y * scale_ + g->dy, g->w, g->h}, scale_));
+        pen += g->advance;
+    }
+}
 
 int SpriteScreen::index_of(std::string_view name) const {
     for (int i = 0; i < count(); ++i)
@@ -161,8 +213,8 @@ void SpriteScreen::set_text(int index, const std::string& text) {
     if (item.text == text) return;
     if (item.shown) mark(item.drawn);
     item.text = text;
-    item.area.w = glyphs_.text_width(item.font->px, text);  // left and top stay: it grows to the right
-    item.drawn = extent(item);
+    item.area.w = layout_glyphs_.text_width(item.font_px, text);  // left and top stay: it grows to the right
+    update_extent(item);
     if (item.shown) mark(item.drawn);
 }
 
@@ -210,7 +262,7 @@ void SpriteScreen::mark(const Area& wanted) {
     marks_.push_back(a);
 }
 
-const std::vector<Area>& SpriteScreen::paint_marks(SDL_Surface* target) {
+const std::vector<Area>& SpriteScreen::paint_marks(Frame& target) {
     painted_.clear();
     for (const Area& a : marks_) {
         paint(target, a);
@@ -220,27 +272,24 @@ const std::vector<Area>& SpriteScreen::paint_marks(SDL_Surface* target) {
     return painted_;
 }
 
-void SpriteScreen::paint(SDL_Surface* target, const Area& area) const {
-    SDL_Rect clip = to_rect(area);
-    SDL_SetClipRect(target, &clip);
+void SpriteScreen::paint(Frame& target, const Area& area) const {
+    const int s = scale_;
+    const Area clip = intersection(scaled(area, s), {0, 0, target.width, target.height});
+    if (clip.empty()) return;
     for (const Item& item : items_) {
         if (!item.shown || !overlaps(item.drawn, area)) continue;
         if (item.kind == ComponentKind::Picture) {
-            SDL_Rect at{item.area.x, item.area.y, 0, 0};
-            SDL_BlitSurface(item.picture, nullptr, target, &at);
+            pictures_[static_cast<size_t>(item.picture)].draw(target, item.area.x * s, item.area.y * s, clip);
         } else if (item.kind == ComponentKind::Label) {
-            int pen = item.area.x;
+            int pen = item.area.x * s;
             for (char ch : item.text) {
                 const Glyph* g = item.font->find(ch);
                 if (!g) continue;
-                SDL_Rect from{g->sx, g->sy, g->w, g->h};
-                SDL_Rect at{pen + g->dx, item.area.y + g->dy, 0, 0};
-                SDL_BlitSurface(glyphs_.ink(), &from, target, &at);
+                glyphs_->draw(*g, target, pen + g->dx, item.area.y * s + g->dy, clip);
                 pen += g->advance;
             }
         }
     }
-    SDL_SetClipRect(target, nullptr);
 }
 
 void Sprite::Show() { screen_->show(index_); }

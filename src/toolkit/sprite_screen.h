@@ -6,6 +6,7 @@
 // mouse.
 #pragma once
 
+#include "toolkit/frame.h"
 #include "toolkit/sprite.h"
 #include "toolkit/window_description.h"
 
@@ -15,29 +16,30 @@
 #include <string_view>
 #include <vector>
 
-struct SDL_Surface;
-struct SDL_PixelFormat;
-
 namespace kelda {
 
 class GlyphSheet;
 
-struct Area {
-    int x = 0, y = 0, w = 0, h = 0;
-    bool empty() const { return w <= 0 || h <= 0; }
-    bool contains(int px, int py) const { return px >= x && py >= y && px < x + w && py < y + h; }
-};
-
 class SpriteScreen {
 public:
-    // Loads a picture file by name as a 24-bit bitmap's bytes.
-    using PictureSource = std::function<std::string_view(const std::string& file)>;
+    // A picture file of the description, drawn for `scale` window pixels per
+    // picture pixel: its bytes (a picture file that decode_picture reads), or
+    // empty when there is none.
+    using PictureSource = std::function<std::string_view(const std::string& file, int scale)>;
 
-    // Throws DescriptionError when a picture is missing or its size differs from
-    // the description, or a label's start size differs from its text's.
-    SpriteScreen(const WindowDescription& description, const PictureSource& pictures,
-                 const GlyphSheet& glyphs, const SDL_PixelFormat* format);
+    // Builds the screen at 1:1. Throws DescriptionError when a picture is
+    // missing or its size differs from the description, or a label's start
+    // size differs from its text's.
+    SpriteScreen(const WindowDescription& description, const PictureSource& pictures, const GlyphSheet& glyphs);
     ~SpriteScreen();
+
+    // Draws from now on with the pictures and glyphs made for `scale`: every
+    // picture exactly `scale` times its size, every glyph box `scale` times
+    // its 1:1 box. Places, sizes, marks and the mouse stay in 1:1 pixels.
+    // Throws DescriptionError, keeping the pictures it had, when the set
+    // does not fit.
+    void use_set(int scale, const PictureSource& pictures, const GlyphSheet& glyphs);
+    int scale() const { return scale_; }
     SpriteScreen(const SpriteScreen&) = delete;
     SpriteScreen& operator=(const SpriteScreen&) = delete;
 
@@ -64,24 +66,26 @@ public:
     bool has_marks() const { return !marks_.empty(); }
     void mark(const Area& area);
     void mark_all() { mark({0, 0, width_, height_}); }
-    // Paints every marked area into `target` (the window's frame) and hands the
-    // areas back for one push to the screen; the marks are cleared.
-    const std::vector<Area>& paint_marks(SDL_Surface* target);
+    // Paints every marked area into `target` (the window's frame, at this
+    // screen's scale) and hands the areas back for one push to the screen;
+    // the marks are cleared.
+    const std::vector<Area>& paint_marks(Frame& target);
     // Paints one area from the case upward.
-    void paint(SDL_Surface* target, const Area& area) const;
+    void paint(Frame& target, const Area& area) const;
 
     struct Item;
+    struct Picture;
 
 private:
+    void update_extent(Item& item) const;
+
     std::vector<Item> items_;
     std::vector<Sprite> handles_;
-    struct FreeSurface {
-        void operator()(SDL_Surface* s) const;
-    };
-    // One per distinct file, converted to the frame's format; owned here, so a
-    // description refused half-way through leaks nothing.
-    std::vector<std::unique_ptr<SDL_Surface, FreeSurface>> pictures_;
-    const GlyphSheet& glyphs_;
+    std::vector<std::string> files_;      // distinct picture files, in order of first use
+    std::vector<Picture> pictures_;       // one per file, at the scale in use
+    const GlyphSheet* glyphs_;            // at the scale in use
+    const GlyphSheet& layout_glyphs_;     // at 1:1: the labels' sizes
+    int scale_ = 1;
     int width_ = 0, height_ = 0;
     int count_ = 0;
     std::vector<Area> marks_;

@@ -234,8 +234,8 @@ int main(int argc, char** argv) {
         std::fprintf(script, "# %d minutes of play by kelda-soak's autopilot\n", minutes);
     }
     const kelda::Assets assets = kelda::Assets::embedded();
-    const kelda::WindowDescription layout = kelda::parse_window_description(assets.description);
-    kelda::bench::RingBackend backend(layout.width, layout.height, (minutes + 1) * kMinute);
+    const kelda::WindowDescription layout = kelda::parse_window_description(assets.description());
+    kelda::bench::RingBackend backend((minutes + 1) * kMinute);
     kelda::Application app(backend, assets);
     TForm1 form(app);
     app.open_players({KELDA_ASSETS_DIR});

@@ -2,7 +2,7 @@
 // function of (x, y), and reading a pixel back from a composed frame.
 #pragma once
 
-#include <SDL.h>
+#include "toolkit/frame.h"
 
 #include <cstdint>
 #include <functional>
@@ -41,20 +41,13 @@ inline std::string bitmap(int w, int h, const std::function<Rgb(int x, int y)>& 
     return bytes;
 }
 
-inline Rgb pixel(SDL_Surface* s, int x, int y) {
-    Uint32 raw = *reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4);
-    Rgb c{};
-    SDL_GetRGB(raw, s->format, &c.r, &c.g, &c.b);
-    return c;
+inline Rgb pixel(const Pixels& p, int x, int y) {
+    const uint32_t v = p.row(y)[x];
+    return {static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)};
 }
 
-inline bool same_pixels(SDL_Surface* a, SDL_Surface* b) {
-    if (a->w != b->w || a->h != b->h) return false;
-    for (int y = 0; y < a->h; ++y)
-        if (SDL_memcmp(static_cast<Uint8*>(a->pixels) + y * a->pitch, static_cast<Uint8*>(b->pixels) + y * b->pitch,
-                       static_cast<size_t>(a->w) * 4) != 0)
-            return false;
-    return true;
+inline bool same_pixels(const Pixels& a, const Pixels& b) {
+    return a.width == b.width && a.height == b.height && a.data == b.data;
 }
 
 }  // namespace kelda::testing

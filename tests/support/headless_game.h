@@ -8,8 +8,6 @@
 #include "toolkit/headless_backend.h"
 #include "toolkit/window_description.h"
 
-#include <SDL.h>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,8 +27,7 @@ public:
 
 struct HeadlessGame {
     HeadlessGame()
-        : layout(parse_window_description(Assets::embedded().description)),
-          backend(layout.width, layout.height),
+        : layout(parse_window_description(Assets::embedded().description())),
           app(backend, Assets::embedded()),
           form(app) {
         app.set_tracer(&log);

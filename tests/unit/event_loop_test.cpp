@@ -167,8 +167,8 @@ public:
 };
 
 TEST(EventLoop, AnErrorInAHandlerIsReportedAndTheLoopGoesOn) {
-    WindowDescription layout = parse_window_description(Assets::embedded().description);
-    HeadlessBackend backend(layout.width, layout.height);
+    WindowDescription layout = parse_window_description(Assets::embedded().description());
+    HeadlessBackend backend;
     Application app(backend, Assets::embedded());
     ThrowingForm form(app);
     InputEvent bad, good;

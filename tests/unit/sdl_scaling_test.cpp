@@ -98,56 +98,45 @@ TEST(SdlScaling, MousePositionsBackAt1To1) {
 }
 
 // Enlarging: every pixel of the rectangle becomes a block of the scale, and
-// nothing outside the enlarged rectangle is touched, in each pixel size.
+// nothing outside the enlarged rectangle is touched.
 TEST(SdlScaling, EnlargesOnlyThePushedRectangle) {
     struct Case {
-        Uint32 format;
         int scale;
-        SDL_Rect rect;
+        Area rect;
     };
     const Case cases[] = {
-        {SDL_PIXELFORMAT_RGB888, 1, {1, 1, 3, 2}},  //
-        {SDL_PIXELFORMAT_RGB888, 2, {0, 0, 5, 4}},  // the whole frame
-        {SDL_PIXELFORMAT_RGB888, 3, {1, 1, 2, 1}},  //
-        {SDL_PIXELFORMAT_RGB888, 2, {3, 2, 9, 9}},  // reaching past the frame: clipped
-        {SDL_PIXELFORMAT_RGB888, 2, {-2, -1, 3, 3}},
-        {SDL_PIXELFORMAT_RGB565, 3, {2, 0, 2, 3}},
-        {SDL_PIXELFORMAT_RGB24, 2, {1, 2, 3, 2}},
+        {1, {1, 1, 3, 2}},  //
+        {2, {0, 0, 5, 4}},  // the whole frame
+        {3, {1, 1, 2, 1}},  //
+        {2, {3, 2, 9, 9}},  // reaching past the frame: clipped
+        {2, {-2, -1, 3, 3}},
+        {3, {2, 0, 2, 3}},
     };
     constexpr int w = 5, h = 4;
     using Surface = std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)>;
+    Pixels from(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) from.row(y)[x] = 0x010203u * static_cast<uint32_t>(16 * y + x + 1);
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << SDL_GetPixelFormatName(c.format) << " x" << c.scale << " rect "
-                                          << c.rect.x << "," << c.rect.y << " " << c.rect.w << "x" << c.rect.h);
-        const int bpp = SDL_BYTESPERPIXEL(c.format);
-        Surface from(SDL_CreateRGBSurfaceWithFormat(0, w, h, 8 * bpp, c.format), SDL_FreeSurface);
-        Surface to(SDL_CreateRGBSurfaceWithFormat(0, w * c.scale, h * c.scale, 8 * bpp, c.format), SDL_FreeSurface);
-        ASSERT_TRUE(from && to);
-        auto pixel = [bpp](SDL_Surface* s, int x, int y) {
-            const Uint8* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * bpp;
-            Uint32 v = 0;
-            for (int i = 0; i < bpp; ++i) v |= static_cast<Uint32>(p[i]) << (8 * i);
-            return v;
+        SCOPED_TRACE(::testing::Message() << "x" << c.scale << " rect " << c.rect.x << "," << c.rect.y << " "
+                                          << c.rect.w << "x" << c.rect.h);
+        Surface to(SDL_CreateRGBSurfaceWithFormat(0, w * c.scale, h * c.scale, 32, SDL_PIXELFORMAT_RGB888),
+                   SDL_FreeSurface);
+        ASSERT_TRUE(to);
+        auto pixel = [](SDL_Surface* s, int x, int y) {
+            return *reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4);
         };
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                Uint8* p = static_cast<Uint8*>(from->pixels) + y * from->pitch + x * bpp;
-                for (int i = 0; i < bpp; ++i) p[i] = static_cast<Uint8>(16 * y + x + 1 + 0x40 * i);
-            }
         SDL_memset(to->pixels, 0xEE, static_cast<size_t>(to->pitch) * to->h);
         const Uint32 untouched = pixel(to.get(), 0, 0);
 
-        enlarge(from.get(), to.get(), c.rect, c.scale);
+        enlarge(from, to.get(), c.rect, c.scale);
 
-        SDL_Rect inside;
-        const SDL_Rect bounds{0, 0, w, h};
-        ASSERT_TRUE(SDL_IntersectRect(&c.rect, &bounds, &inside));
+        const Area inside = intersection(c.rect, {0, 0, w, h});
         int wrong = 0;
         for (int y = 0; y < to->h; ++y)
             for (int x = 0; x < to->w; ++x) {
                 const int sx = x / c.scale, sy = y / c.scale;
-                const bool in = sx >= inside.x && sx < inside.x + inside.w && sy >= inside.y && sy < inside.y + inside.h;
-                wrong += pixel(to.get(), x, y) != (in ? pixel(from.get(), sx, sy) : untouched);
+                wrong += pixel(to.get(), x, y) != (inside.contains(sx, sy) ? from.row(sy)[sx] : untouched);
             }
         EXPECT_EQ(wrong, 0);
     }

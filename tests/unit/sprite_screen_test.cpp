@@ -3,6 +3,7 @@
 #include "support/bitmaps.h"
 #include "toolkit/assets.h"
 #include "toolkit/glyph_sheet.h"
+#include "toolkit/picture_file.h"
 #include "toolkit/sprite_screen.h"
 
 #include <gtest/gtest.h>
@@ -16,38 +17,32 @@ namespace {
 
 constexpr Rgb kGrey{156, 148, 135}, kMagenta{255, 0, 255}, kGreen{0, 200, 0}, kBlack{0, 0, 0}, kRed{220, 0, 0};
 
-struct Frame {
-    Frame(int w, int h) : surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888)) {}
-    ~Frame() { SDL_FreeSurface(surface); }
-    SDL_Surface* surface;
-};
-
 std::unique_ptr<GlyphSheet> game_glyphs() {
     std::string_view sheet = embedded_file("glyphs.bmp");
-    SDL_Surface* s = SDL_LoadBMP_RW(SDL_RWFromConstMem(sheet.data(), static_cast<int>(sheet.size())), 1);
-    auto glyphs = std::make_unique<GlyphSheet>(embedded_file("glyphs.txt"), s);
-    SDL_FreeSurface(s);
-    return glyphs;
+    Pixels pixels;
+    std::string error;
+    if (!decode_bmp(sheet.data(), sheet.size(), pixels, error)) throw std::runtime_error(error);
+    return std::make_unique<GlyphSheet>(embedded_file("glyphs.txt"), pixels);
 }
 
 // A screen over fixture pictures: `files` maps file names to bitmap bytes.
 struct FixtureScreen {
     FixtureScreen(const std::string& description, std::map<std::string, std::string> pictures)
         : FixtureScreen(description, [files = std::make_shared<std::map<std::string, std::string>>(
-                                          std::move(pictures))](const std::string& f) {
+                                          std::move(pictures))](const std::string& f, int) {
               auto it = files->find(f);
               return it == files->end() ? std::string_view() : std::string_view(it->second);
           }) {}
     FixtureScreen(const std::string& description, const SpriteScreen::PictureSource& source)
         : layout(parse_window_description(description)),
           glyphs(game_glyphs()),
-          frame(layout.width, layout.height),
-          screen(layout, source, *glyphs, frame.surface->format) {
+          frame(layout.width, layout.height, 1),
+          screen(layout, source, *glyphs) {
         screen.mark_all();
-        screen.paint_marks(frame.surface);
+        screen.paint_marks(frame);
     }
-    Rgb at(int x, int y) { return pixel(frame.surface, x, y); }
-    void paint() { screen.paint_marks(frame.surface); }
+    Rgb at(int x, int y) { return pixel(frame, x, y); }
+    void paint() { screen.paint_marks(frame); }
     int index(const char* name) { return screen.index_of(name); }
 
     WindowDescription layout;
@@ -129,7 +124,7 @@ TEST(SpriteScreen, ADescriptionThatItsPicturesContradictIsRefused) {
 
 // The game's own window, composed from its embedded pictures.
 SpriteScreen::PictureSource game_pictures() {
-    return [](const std::string& f) { return embedded_file("pictures/" + f); };
+    return [](const std::string& f, int scale) { return embedded_file(picture_asset(f, scale)); };
 }
 
 struct GameScreen : FixtureScreen {
@@ -170,7 +165,7 @@ TEST(GameScreen, MarkedRepaintsEqualAFullRecompose) {
         marked.paint();
         whole.screen.mark_all();
         whole.paint();
-        ASSERT_TRUE(same_pixels(marked.frame.surface, whole.frame.surface))
+        ASSERT_TRUE(same_pixels(marked.frame, whole.frame))
             << "round " << round << ", shown " << marked.screen.shown_names();
     }
 }
@@ -185,7 +180,7 @@ TEST(GameScreen, HidingAFallenFoodLeavesTheEatingMouseWhole) {
     s.paint();
     mouse_only.screen.show(mouse_only.index("mouse2"));
     mouse_only.paint();
-    EXPECT_TRUE(same_pixels(s.frame.surface, mouse_only.frame.surface));
+    EXPECT_TRUE(same_pixels(s.frame, mouse_only.frame));
 }
 
 TEST(GameScreen, ScoreLabelGrowsToTheRightFromItsLeftEdge) {
@@ -214,7 +209,7 @@ TEST(GameScreen, SettingTheShownTextPaintsNothingAndANewTextRepaintsBothBoxes) {
     s.paint();
     s.screen.set_text(label, "1");
     ASSERT_TRUE(s.screen.has_marks());
-    const auto& areas = s.screen.paint_marks(s.frame.surface);
+    const auto& areas = s.screen.paint_marks(s.frame);
     int covered = 0;
     for (const Area& a : areas) covered = std::max(covered, a.x + a.w);
     EXPECT_GE(covered, 89 + 36) << "the old, wider box is repainted too";

@@ -11,10 +11,10 @@
 #include "main.h"
 #include "toolkit/application.h"
 #include "toolkit/headless_backend.h"
-
-#include <SDL.h>
+#include "toolkit/picture_file.h"
 
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -142,8 +142,7 @@ int main(int argc, char** argv) {
         }
     }
     const kelda::Assets assets = kelda::Assets::embedded();
-    const kelda::WindowDescription layout = kelda::parse_window_description(assets.description);
-    kelda::HeadlessBackend backend(layout.width, layout.height);
+    kelda::HeadlessBackend backend;
     try {
         read_script(std::cin, backend);
     } catch (const ScriptError& e) {
@@ -157,14 +156,12 @@ int main(int argc, char** argv) {
     app.run(form);
     std::fflush(stdout);
     if (!frame_file.empty()) {
-        app.screen().mark_all();
-        app.screen().paint_marks(backend.frame());
-        SDL_Surface* rgb = SDL_ConvertSurfaceFormat(backend.frame(), SDL_PIXELFORMAT_BGR24, 0);
-        if (!rgb || SDL_SaveBMP(rgb, frame_file.c_str()) != 0) {
-            std::fprintf(stderr, "kelda-replay: cannot write %s: %s\n", frame_file.c_str(), SDL_GetError());
+        const std::string bmp = kelda::encode_bmp(app.compose());
+        std::ofstream out(frame_file, std::ios::binary);
+        if (!out.write(bmp.data(), static_cast<std::streamsize>(bmp.size())) || !out.flush()) {
+            std::fprintf(stderr, "kelda-replay: cannot write %s\n", frame_file.c_str());
             return 1;
         }
-        SDL_FreeSurface(rgb);
     }
     return 0;
 }

@@ -1,0 +1,24 @@
+// Reading a picture file's bytes into the toolkit's pixels: the window's
+// pictures and the glyph sheet are 24-bit uncompressed Windows bitmaps. Used
+// by SpriteScreen and GlyphSheet when the window is built.
+#pragma once
+
+#include "toolkit/frame.h"
+
+#include <cstddef>
+#include <string>
+
+namespace kelda {
+
+// Decodes a 24-bit BMP (bottom-up or top-down, no compression) into `out`.
+// Returns false with `error` saying why for anything else or for bytes that
+// end too soon.
+bool decode_bmp(const void* data, size_t size, Pixels& out, std::string& error);
+
+// The pixels as a bottom-up 24-bit BMP file, as decode_bmp reads it.
+std::string encode_bmp(const Pixels& pixels);
+
+// Decodes any picture file that the window's sets hold, by its first bytes.
+bool decode_picture(const void* data, size_t size, Pixels& out, std::string& error);
+
+}  // namespace kelda
