@@ -122,6 +122,65 @@ TEST(SpriteScreen, ADescriptionThatItsPicturesContradictIsRefused) {
     EXPECT_THROW(FixtureScreen(kSmallWindow, pictures), DescriptionError);
 }
 
+// Pictures drawn for twice the size: a checkerboard that no enlargement of
+// the 1:1 picture could give, so the frame shows which set it was drawn from.
+std::map<std::string, std::string> double_pictures() {
+    return {
+        {"back.bmp", bitmap(80, 60, [](int, int) { return kGrey; })},
+        {"box.bmp", bitmap(20, 20, [](int x, int y) { return x < 16 && y < 18 ? (x + y) % 2 ? kBlack : kGreen : kMagenta; })},
+        {"ring.bmp", bitmap(20, 20, [](int x, int y) { return y < 2 && x < 20 ? kRed : kMagenta; })},
+        {"greenkey.bmp", bitmap(12, 12, [](int, int) { return kGreen; })},
+    };
+}
+
+SpriteScreen::PictureSource by_scale(std::map<int, std::map<std::string, std::string>> sets) {
+    return [sets = std::make_shared<decltype(sets)>(std::move(sets))](const std::string& f, int scale) {
+        auto set = sets->find(scale);
+        if (set == sets->end()) return std::string_view();
+        auto it = set->second.find(f);
+        return it == set->second.end() ? std::string_view() : std::string_view(it->second);
+    };
+}
+
+TEST(SpriteScreen, ASetForAScaleIsDrawnAtThatScaleWhileMarksAndTheMouseStayAtOneToOne) {
+    const auto source = by_scale({{1, small_pictures()}, {2, double_pictures()}});
+    FixtureScreen s(kSmallWindow, source);
+    s.screen.use_set(2, source, *s.glyphs);
+    s.frame = Frame(40, 30, 2);
+    s.screen.show(s.index("under"));
+    s.screen.show(s.index("over"));
+    ASSERT_TRUE(s.screen.has_marks());
+    const std::vector<Area> areas = s.screen.paint_marks(s.frame);
+    for (const Area& a : areas) EXPECT_LE(a.x + a.w, 40) << "marks are in window pixels";
+    s.screen.mark_all();
+    s.paint();
+    // "under" at (10, 10) is drawn at (20, 20) from its own 2x picture.
+    EXPECT_EQ(s.at(20, 20), kGreen);
+    EXPECT_EQ(s.at(21, 20), kBlack);
+    EXPECT_EQ(s.at(20, 21), kBlack);
+    EXPECT_EQ(s.at(20 + 16, 24), kGrey) << "its key shows what lies beneath";
+    // "over" at (15, 10): a red bar two frame pixels high over "under".
+    EXPECT_EQ(s.at(30, 20), kRed);
+    EXPECT_EQ(s.at(30, 22), (30 + 22) % 2 ? kBlack : kGreen);
+    EXPECT_EQ(s.screen.hit(13, 13), s.index("spot"));
+}
+
+TEST(SpriteScreen, ASetThatDoesNotFitIsRefusedAndTheOldOneKept) {
+    auto wrong = double_pictures();
+    wrong["ring.bmp"] = bitmap(19, 20, [](int, int) { return kRed; });
+    auto missing = double_pictures();
+    missing.erase("box.bmp");
+    for (const auto& set : {wrong, missing}) {
+        const auto source = by_scale({{1, small_pictures()}, {2, set}});
+        FixtureScreen s(kSmallWindow, source);
+        EXPECT_THROW(s.screen.use_set(2, source, *s.glyphs), DescriptionError);
+        EXPECT_EQ(s.screen.scale(), 1);
+        s.screen.show(s.index("under"));
+        s.paint();
+        EXPECT_EQ(s.at(11, 11), kBlack) << "still drawn from the 1:1 set";
+    }
+}
+
 // The game's own window, composed from its embedded pictures.
 SpriteScreen::PictureSource game_pictures() {
     return [](const std::string& f, int scale) { return embedded_file(picture_asset(f, scale)); };
