@@ -28,7 +28,10 @@ inline Area bounding(const Area& a, const Area& b) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-inline bool overlaps(const Area& a, const Area& b) { return !intersection(a, b).empty(); }
+inline bool overlaps(const Area& a, const Area& b) {
+    return a.w > 0 && a.h > 0 && b.w > 0 && b.h > 0 && a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h &&
+           b.y < a.y + a.h;
+}
 
 inline uint32_t rgb_pixel(uint8_t r, uint8_t g, uint8_t b) {
     return static_cast<uint32_t>(r) << 16 | static_cast<uint32_t>(g) << 8 | b;

@@ -60,17 +60,26 @@ struct SpriteScreen::Picture {
     void draw(Pixels& target, int x, int y, const Area& clip) const {
         const Area box = intersection({x, y, pixels.width, pixels.height}, clip);
         if (box.empty()) return;
-        for (int row = box.y; row < box.y + box.h; ++row) {
-            const uint32_t* in = pixels.row(row - y);
-            uint32_t* out = target.row(row);
-            if (!keyed) {
+        const size_t in_stride = static_cast<size_t>(pixels.width), out_stride = static_cast<size_t>(target.width);
+        const uint32_t* in = pixels.data.data() + static_cast<size_t>(box.y - y) * in_stride;
+        uint32_t* out = target.data.data() + static_cast<size_t>(box.y) * out_stride;
+        if (!keyed) {
+            for (int row = 0; row < box.h; ++row, in += in_stride, out += out_stride)
                 std::memcpy(out + box.x, in + (box.x - x), static_cast<size_t>(box.w) * sizeof(uint32_t));
-                continue;
-            }
-            for (uint32_t r = row_start[static_cast<size_t>(row - y)]; r < row_start[static_cast<size_t>(row - y) + 1]; ++r) {
-                const int from = std::max(x + runs[r].from, box.x), to = std::min(x + runs[r].to, box.x + box.w);
-                if (from < to)
-                    std::memcpy(out + from, in + (from - x), static_cast<size_t>(to - from) * sizeof(uint32_t));
+            return;
+        }
+        const Run* run = runs.data() + row_start[static_cast<size_t>(box.y - y)];
+        const bool whole_rows = box.x == x && box.w == pixels.width;
+        for (int row = 0; row < box.h; ++row, in += in_stride, out += out_stride) {
+            const Run* end = runs.data() + row_start[static_cast<size_t>(box.y - y + row) + 1];
+            for (; run < end; ++run) {
+                int from = run->from, to = run->to;  // in the picture's own columns
+                if (!whole_rows) {
+                    from = std::max(from, box.x - x);
+                    to = std::min(to, box.x + box.w - x);
+                    if (from >= to) continue;
+                }
+                std::memcpy(out + x + from, in + from, static_cast<size_t>(to - from) * sizeof(uint32_t));
             }
         }
     }
