@@ -27,6 +27,9 @@ public:
     void sleep_ms(int ms) override { now_ += ms; }
     void present(const Frame&, const Area*, int) override {}
     void show() override {}
+    int factor() const override { return factor_; }
+    // The factor the window is shown at, as a desktop's screen would choose it.
+    void set_factor(int factor) { factor_ = factor; }
     void set_hand_cursor(bool hand) override { hand_cursor_ = hand; }
     void show_message(const std::string& title, const std::string& text) override;
     Mixer* mixer() override { return &mixer_; }
@@ -48,6 +51,7 @@ private:
     int64_t now_ = 0;
     int64_t horizon_ = 0;
     bool hand_cursor_ = false;
+    int factor_ = 1;
     std::vector<std::string> messages_;
 };
 

@@ -7,13 +7,16 @@
 //   T release X Y BUTTON | T close | T idle
 //
 // With --frame FILE it also writes the window as it stands at the end of the
-// run, as a 24-bit bitmap: what the real window must show in that state.
+// run, as a 24-bit bitmap: what the real window must show in that state. With
+// --factor N the window is shown at N times its size, composed from the
+// picture set for N (or the largest set whose scale divides N, enlarged).
 #include "main.h"
 #include "toolkit/application.h"
 #include "toolkit/headless_backend.h"
 #include "toolkit/picture_file.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -128,21 +131,33 @@ private:
     kelda::Application& app_;
 };
 
+// Each pixel as a `by` x `by` block: what a backend does to the frame.
+kelda::Pixels enlarged(const kelda::Pixels& from, int by) {
+    kelda::Pixels out(from.width * by, from.height * by);
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x) out.row(y)[x] = from.row(y / by)[x / by];
+    return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string frame_file;
+    int factor = 1;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--frame" && i + 1 < argc) {
             frame_file = argv[++i];
+        } else if (arg == "--factor" && i + 1 < argc && std::atoi(argv[i + 1]) >= 1 && std::atoi(argv[i + 1]) <= 16) {
+            factor = std::atoi(argv[++i]);
         } else {
-            std::fprintf(stderr, "usage: kelda-replay [--frame FILE.bmp] < SCRIPT\n");
+            std::fprintf(stderr, "usage: kelda-replay [--frame FILE.bmp] [--factor 1-16] < SCRIPT\n");
             return 2;
         }
     }
     const kelda::Assets assets = kelda::Assets::embedded();
     kelda::HeadlessBackend backend;
+    backend.set_factor(factor);
     try {
         read_script(std::cin, backend);
     } catch (const ScriptError& e) {
@@ -156,7 +171,7 @@ int main(int argc, char** argv) {
     app.run(form);
     std::fflush(stdout);
     if (!frame_file.empty()) {
-        const std::string bmp = kelda::encode_bmp(app.compose());
+        const std::string bmp = kelda::encode_bmp(enlarged(app.compose(), factor / app.frame().scale));
         std::ofstream out(frame_file, std::ios::binary);
         if (!out.write(bmp.data(), static_cast<std::streamsize>(bmp.size())) || !out.flush()) {
             std::fprintf(stderr, "kelda-replay: cannot write %s\n", frame_file.c_str());
