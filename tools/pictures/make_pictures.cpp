@@ -19,10 +19,11 @@
 // from a second rendering of the case with every button pushed in: so a
 // pressed look matches the case around its button exactly. A set at N times
 // renders the same drawings into pictures N times as wide and high, with the
-// same key rule, so only the fineness of the edges and the grain differs.
+// same key rule: only the fineness of the edges and of the case's grain
+// differs, and the buttons' captions, drawn in smooth strokes there instead of
+// on the 1:1 pixel grid.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
