@@ -35,6 +35,11 @@ TEST_PACKAGES = libgtest-dev libsdl2-ttf-dev libfontconfig-dev libfreetype-dev f
 # What `make package` needs: dpkg-shlibdeps, and `file`, with which CPack
 # finds the programs to hand to it.
 PACKAGE_PACKAGES = dpkg-dev file
+# The larger picture sets: stb_image decodes them in the program (a header,
+# no run-time dependency); the asset makers write them with libpng.
+RUN_PACKAGES  += libstb-dev
+TEST_PACKAGES += libpng-dev
+
 PREFIX ?= /usr/local
 
 # The benchmarks besides.

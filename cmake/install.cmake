@@ -3,7 +3,8 @@
 #   lib/kelda/kelda, 1.wav, 2.wav     the program with its wave files beside it
 #   bin/kelda                         a relative symbolic link to the program
 #   share/applications/kelda.desktop  the desktop entry
-#   share/icons/hicolor/NxN/apps/kelda.png   the icon, enlarged by whole factors
+#   share/icons/hicolor/NxN/apps/kelda.png   the desktop icon at each size
+#   share/icons/hicolor/scalable/apps/kelda.svg   and its drawing
 #   share/metainfo/org.example.kelda.metainfo.xml   the AppStream description
 #
 # The program looks for its wave files in its own folder, found from the
@@ -22,27 +23,17 @@ file(MAKE_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/launcher")
 file(CREATE_LINK "${kelda_link_target}" "${CMAKE_CURRENT_BINARY_DIR}/launcher/kelda" SYMBOLIC)
 install(FILES "${CMAKE_CURRENT_BINARY_DIR}/launcher/kelda" DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-# The icon theme's sizes, made from the same ICO as the window's icon.
-set(KELDA_ICON_SIZES 32 64 128 256)
-add_executable(kelda-hicolor tools/hicolor/hicolor.cpp src/toolkit/icon.cpp)
-target_include_directories(kelda-hicolor PRIVATE src)
-find_package(ZLIB REQUIRED)
-target_link_libraries(kelda-hicolor PRIVATE SDL2::SDL2 ZLIB::ZLIB)
-set(kelda_icon_dir "${CMAKE_CURRENT_BINARY_DIR}/hicolor")
-set(kelda_icons)
+# The desktop icon in the icon theme: drawn in full colour from
+# assets/art/desktop_icon.svg, rendered by tools/pictures at each size into
+# assets/hicolor/SxS.png (committed, checked against the drawing), and the
+# drawing itself as the scalable size.
+set(KELDA_ICON_SIZES 16 24 32 48 64 128 256)
 foreach(size ${KELDA_ICON_SIZES})
-  list(APPEND kelda_icons "${kelda_icon_dir}/${size}.png")
-  install(FILES "${kelda_icon_dir}/${size}.png" DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
-          RENAME kelda.png)
+  install(FILES "${KELDA_ASSETS_DIR}/hicolor/${size}x${size}.png"
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME kelda.png)
 endforeach()
-add_custom_command(
-  OUTPUT ${kelda_icons}
-  COMMAND "${CMAKE_COMMAND}" -E make_directory "${kelda_icon_dir}"
-  COMMAND kelda-hicolor "${KELDA_ASSETS_DIR}/icon.ico" "${kelda_icon_dir}" ${KELDA_ICON_SIZES}
-  DEPENDS kelda-hicolor "${KELDA_ASSETS_DIR}/icon.ico"
-  COMMENT "Enlarging the icon for the icon theme"
-  VERBATIM)
-add_custom_target(kelda-icons ALL DEPENDS ${kelda_icons})
+install(FILES "${KELDA_ASSETS_DIR}/art/desktop_icon.svg"
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME kelda.svg)
 
 install(FILES dist/kelda.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES dist/kelda.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo RENAME org.example.kelda.metainfo.xml)

@@ -1,7 +1,10 @@
-// Checks the committed pictures and icon against the window description:
-// every picture is there, of its component's size, in the one BMP form the
-// window loads; keyed pictures key out only their background; pressed looks
-// fit the case around their buttons; the icon is a 16-colour ICO with a mask.
+// Checks the committed pictures and icons against the window description: at
+// 1:1 and in each set drawn at N = 2, 3, 4 times, every picture is there, of N
+// times its component's size, in the one form the window loads (BMP at 1:1,
+// 24-bit RGB PNG in the sets); keyed pictures key out only their background;
+// pressed looks fit the case around their buttons; each set's pictures have
+// the shapes of the 1:1 ones; the window's icon is a 16-colour ICO with a
+// mask; the desktop icon has each size of the icon theme.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/png_image.h"
 #include "toolkit/window_description.h"
 
 namespace fs = std::filesystem;
@@ -83,6 +87,37 @@ Bitmap load_bmp(const fs::path& path) {
     return bmp;
 }
 
+// A picture of a larger set: a PNG of 8-bit RGB, no alpha, no palette.
+Bitmap load_png(const fs::path& path) {
+    Bitmap png;
+    const auto d = read_file(path);
+    if (d.size() < 33 || std::string(d.begin() + 1, d.begin() + 4) != "PNG") {
+        png.error = "not a PNG file";
+        return png;
+    }
+    if (d[24] != 8 || d[25] != 2) {
+        png.error = "not 8-bit RGB";
+        return png;
+    }
+    std::vector<std::uint8_t> rgb;
+    if (!kelda::decode_png(d.data(), d.size(), png.width, png.height, rgb)) {
+        png.error = "does not decode";
+        return png;
+    }
+    for (std::size_t i = 0; i + 2 < rgb.size(); i += 3) png.pixels.push_back({rgb[i], rgb[i + 1], rgb[i + 2]});
+    return png;
+}
+
+// The 1:1 pictures and the sets drawn larger.
+constexpr int kFactors[] = {1, 2, 3, 4};
+
+fs::path set_dir(int factor) {
+    return kAssets / (factor == 1 ? std::string("pictures") : "pictures@" + std::to_string(factor) + "x");
+}
+std::string set_file(int factor, const std::string& file) {
+    return factor == 1 ? file : fs::path(file).stem().string() + ".png";
+}
+
 class Pictures : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -90,8 +125,11 @@ protected:
         std::ostringstream text;
         text << in.rdbuf();
         window_ = new kelda::WindowDescription(kelda::parse_window_description(text.str()));
-        for (const auto& file : window_->picture_files())
-            (*bitmaps_)[file] = load_bmp(kAssets / "pictures" / file);
+        for (const int n : kFactors)
+            for (const auto& file : window_->picture_files()) {
+                const fs::path path = set_dir(n) / set_file(n, file);
+                (*sets_)[n][file] = n == 1 ? load_bmp(path) : load_png(path);
+            }
     }
     static void TearDownTestSuite() {
         delete window_;
@@ -104,89 +142,156 @@ protected:
             if (c.kind == kelda::ComponentKind::Picture) out.push_back(&c);
         return out;
     }
-    static const Bitmap& bitmap(const kelda::ComponentSpec& c) { return bitmaps_->at(c.file); }
+    static const Bitmap& bitmap(const kelda::ComponentSpec& c, int factor = 1) { return sets_->at(factor).at(c.file); }
     static const kelda::ComponentSpec& backdrop() { return *pictures().front(); }
 
     static inline kelda::WindowDescription* window_ = nullptr;
-    static inline std::map<std::string, Bitmap>* bitmaps_ = new std::map<std::string, Bitmap>;
+    static inline std::map<int, std::map<std::string, Bitmap>>* sets_ = new std::map<int, std::map<std::string, Bitmap>>;
 };
 
 TEST_F(Pictures, EveryPictureIsAFileOfItsComponentsSize) {
     ASSERT_EQ(window_->picture_files().size(), 30u);
-    for (const auto* c : pictures()) {
-        SCOPED_TRACE(c->name + " " + c->file);
-        const Bitmap& b = bitmap(*c);
-        ASSERT_EQ(b.error, "");
-        EXPECT_EQ(b.width, c->width);
-        EXPECT_EQ(b.height, c->height);
-    }
     EXPECT_EQ(backdrop().width, window_->width);
     EXPECT_EQ(backdrop().height, window_->height);
+    for (const int n : kFactors) {
+        SCOPED_TRACE(set_dir(n).filename().string());
+        for (const auto* c : pictures()) {
+            SCOPED_TRACE(c->name + " " + c->file);
+            const Bitmap& b = bitmap(*c, n);
+            ASSERT_EQ(b.error, "");
+            EXPECT_EQ(b.width, c->width * n);
+            EXPECT_EQ(b.height, c->height * n);
+        }
 
-    // No stray files beside them, and no two files alike.
-    const auto files = window_->picture_files();
-    for (const auto& entry : fs::directory_iterator(kAssets / "pictures"))
-        EXPECT_NE(std::find(files.begin(), files.end(), entry.path().filename().string()), files.end())
-            << entry.path().filename() << " is not a picture of the window";
-    std::set<std::vector<std::uint8_t>> contents;
-    for (const auto& file : files) EXPECT_TRUE(contents.insert(read_file(kAssets / "pictures" / file)).second) << file;
+        // No stray files beside them, and no two files alike.
+        std::set<std::string> files;
+        for (const auto& file : window_->picture_files()) files.insert(set_file(n, file));
+        for (const auto& entry : fs::directory_iterator(set_dir(n)))
+            EXPECT_EQ(files.count(entry.path().filename().string()), 1u)
+                << entry.path().filename() << " is not a picture of the window";
+        std::set<std::vector<std::uint8_t>> contents;
+        for (const auto& file : files) EXPECT_TRUE(contents.insert(read_file(set_dir(n) / file)).second) << file;
+    }
 }
 
 TEST_F(Pictures, KeyedPicturesLeaveOutOnlyTheirMagentaBackground) {
-    for (const auto* c : pictures()) {
-        if (!c->keyed) continue;
-        SCOPED_TRACE(c->name + " " + c->file);
-        const Bitmap& b = bitmap(*c);
-        ASSERT_EQ(b.error, "");
-        EXPECT_EQ(b.at(0, b.height - 1), kMagenta) << "bottom-left pixel";
-        int figure = 0, near_key = 0;
-        for (const Rgb& p : b.pixels) {
-            if (p == kMagenta) continue;
-            ++figure;
-            if (distance_squared(p, kMagenta) <= 60 * 60) ++near_key;
+    for (const int n : kFactors)
+        for (const auto* c : pictures()) {
+            if (!c->keyed) continue;
+            SCOPED_TRACE(c->name + " " + c->file + " at " + std::to_string(n) + "x");
+            const Bitmap& b = bitmap(*c, n);
+            ASSERT_EQ(b.error, "");
+            EXPECT_EQ(b.at(0, b.height - 1), kMagenta) << "bottom-left pixel";
+            int figure = 0, near_key = 0;
+            for (const Rgb& p : b.pixels) {
+                if (p == kMagenta) continue;
+                ++figure;
+                if (distance_squared(p, kMagenta) <= 60 * 60) ++near_key;
+            }
+            EXPECT_EQ(near_key, 0) << "figure pixels close to the key colour";
+            EXPECT_GT(figure, b.width * b.height / 8) << "hardly any figure";
+            EXPECT_GT(b.width * b.height - figure, 0) << "no background";
         }
-        EXPECT_EQ(near_key, 0) << "figure pixels close to the key colour";
-        EXPECT_GT(figure, b.width * b.height / 8) << "hardly any figure";
-        EXPECT_GT(b.width * b.height - figure, 0) << "no background";
-    }
 }
 
 TEST_F(Pictures, OpaquePicturesHaveNoKeyColour) {
-    for (const auto* c : pictures()) {
-        if (c->keyed) continue;
-        SCOPED_TRACE(c->name + " " + c->file);
-        const Bitmap& b = bitmap(*c);
-        ASSERT_EQ(b.error, "");
-        for (const Rgb& p : b.pixels) ASSERT_GT(distance_squared(p, kMagenta), 60 * 60);
-    }
+    for (const int n : kFactors)
+        for (const auto* c : pictures()) {
+            if (c->keyed) continue;
+            SCOPED_TRACE(c->name + " " + c->file + " at " + std::to_string(n) + "x");
+            const Bitmap& b = bitmap(*c, n);
+            ASSERT_EQ(b.error, "");
+            for (const Rgb& p : b.pixels) ASSERT_GT(distance_squared(p, kMagenta), 60 * 60);
+        }
 }
 
 // A pressed look covers its painted button: along its border it must be the
-// case picture beneath it, and inside it the button must look different.
+// case picture beneath it, and inside it the button must look different; in
+// every set, against that set's case at N times the look's place.
 TEST_F(Pictures, PressedLooksFitTheCaseAroundTheirButtons) {
-    const Bitmap& face = bitmap(backdrop());
-    ASSERT_EQ(face.error, "");
-    int looks = 0;
-    for (const auto* c : pictures()) {
-        if (c->keyed || c == &backdrop()) continue;
-        SCOPED_TRACE(c->name + " at " + std::to_string(c->left) + "," + std::to_string(c->top));
-        ++looks;
-        const Bitmap& look = bitmap(*c);
-        ASSERT_EQ(look.error, "");
-        ASSERT_LE(c->left + look.width, face.width);
-        ASSERT_LE(c->top + look.height, face.height);
-        int worst = 0, changed = 0;
-        for (int y = 0; y < look.height; ++y)
-            for (int x = 0; x < look.width; ++x) {
-                const int d = distance_squared(look.at(x, y), face.at(c->left + x, c->top + y));
-                const bool border = x == 0 || y == 0 || x == look.width - 1 || y == look.height - 1;
-                if (border) worst = std::max(worst, d);
-                else if (d > 24 * 24) ++changed;
-            }
-        EXPECT_LE(worst, 6 * 6) << "the border differs from the case beneath";
-        EXPECT_GT(changed, look.width * look.height / 10) << "the button does not look pushed in";
+    for (const int n : kFactors) {
+        const Bitmap& face = bitmap(backdrop(), n);
+        ASSERT_EQ(face.error, "");
+        int looks = 0;
+        for (const auto* c : pictures()) {
+            if (c->keyed || c == &backdrop()) continue;
+            SCOPED_TRACE(c->name + " at " + std::to_string(c->left) + "," + std::to_string(c->top) + ", " +
+                         std::to_string(n) + "x");
+            ++looks;
+            const Bitmap& look = bitmap(*c, n);
+            ASSERT_EQ(look.error, "");
+            const int left = c->left * n, top = c->top * n;
+            ASSERT_LE(left + look.width, face.width);
+            ASSERT_LE(top + look.height, face.height);
+            int worst = 0, changed = 0;
+            for (int y = 0; y < look.height; ++y)
+                for (int x = 0; x < look.width; ++x) {
+                    const int d = distance_squared(look.at(x, y), face.at(left + x, top + y));
+                    const bool border = x == 0 || y == 0 || x == look.width - 1 || y == look.height - 1;
+                    if (border) worst = std::max(worst, d);
+                    else if (d > 24 * 24) ++changed;
+                }
+            EXPECT_LE(worst, 6 * 6) << "the border differs from the case beneath";
+            EXPECT_GT(changed, look.width * look.height / 10) << "the button does not look pushed in";
+        }
+        EXPECT_EQ(looks, 6);
     }
-    EXPECT_EQ(looks, 6);
+}
+
+// Nothing is moved, cut or misdrawn in one set only. A keyed picture's figure,
+// taken down to 1:1 (a 1:1 pixel is figure when any pixel of its N x N block
+// is), covers the pixels that the 1:1 figure covers but for a few faint edge
+// pixels: at most 2 pixels and 3 % of the figure. An opaque picture, each
+// N x N block averaged, differs from the 1:1 picture by at most 3 levels on
+// average and by more than 64 in at most 0.1 % of its pixels: the grain and
+// the sharper edges differ, the drawing does not.
+TEST_F(Pictures, EachSetHasTheShapesOfTheOneToOnePictures) {
+    constexpr double kKeyedShare = 0.03, kMeanLevels = 3, kFarShare = 0.001;
+    constexpr int kKeyedPixels = 2, kFar = 64;
+    for (const int n : {2, 3, 4})
+        for (const auto& file : window_->picture_files()) {
+            const kelda::ComponentSpec* c = nullptr;
+            for (const auto* p : pictures())
+                if (p->file == file) c = p;
+            SCOPED_TRACE(file + " at " + std::to_string(n) + "x");
+            const Bitmap &one = bitmap(*c, 1), &big = bitmap(*c, n);
+            ASSERT_EQ(one.error, "");
+            ASSERT_EQ(big.error, "");
+            ASSERT_EQ(big.width, one.width * n);
+            int figure = 0, mismatched = 0, far = 0;
+            double levels = 0;
+            for (int y = 0; y < one.height; ++y)
+                for (int x = 0; x < one.width; ++x) {
+                    bool covered = false;
+                    Rgb sum{0, 0, 0};
+                    for (int by = 0; by < n; ++by)
+                        for (int bx = 0; bx < n; ++bx) {
+                            const Rgb p = big.at(x * n + bx, y * n + by);
+                            covered = covered || !(p == kMagenta);
+                            sum.r += p.r;
+                            sum.g += p.g;
+                            sum.b += p.b;
+                        }
+                    const Rgb o = one.at(x, y);
+                    if (c->keyed) {
+                        figure += !(o == kMagenta);
+                        mismatched += covered != !(o == kMagenta);
+                        continue;
+                    }
+                    const int nn = n * n;
+                    const int d = std::max({std::abs(sum.r / nn - o.r), std::abs(sum.g / nn - o.g),
+                                            std::abs(sum.b / nn - o.b)});
+                    levels += std::abs(sum.r / nn - o.r) + std::abs(sum.g / nn - o.g) + std::abs(sum.b / nn - o.b);
+                    far += d > kFar;
+                }
+            const int area = one.width * one.height;
+            if (c->keyed) {
+                EXPECT_LE(mismatched, kKeyedPixels + figure * kKeyedShare) << "of " << figure << " figure pixels";
+            } else {
+                EXPECT_LE(levels / (3.0 * area), kMeanLevels);
+                EXPECT_LE(far, area * kFarShare);
+            }
+        }
 }
 
 TEST(Icon, IsOne32By32ImageIn16ColoursWithAMask) {
@@ -232,6 +337,31 @@ TEST(Icon, IsOne32By32ImageIn16ColoursWithAMask) {
     EXPECT_LT(transparent, 32 * 32 * 7 / 8);
     EXPECT_GT(used[0], 32) << "black";
     EXPECT_GT(used[15], 32) << "white";
+}
+
+// The desktop icon: one PNG of 8-bit RGBA for each size of the icon theme,
+// S x S pixels, and nothing else beside them.
+TEST(DesktopIcon, HasEachSizeOfTheIconThemeAsAnRgbaPng) {
+    const std::set<int> sizes = {16, 24, 32, 48, 64, 128, 256};
+    std::set<std::string> expected;
+    for (const int size : sizes) {
+        const std::string name = std::to_string(size) + "x" + std::to_string(size) + ".png";
+        expected.insert(name);
+        SCOPED_TRACE(name);
+        const auto d = read_file(kAssets / "hicolor" / name);
+        ASSERT_GE(d.size(), 33u);
+        EXPECT_EQ(std::string(d.begin() + 1, d.begin() + 4), "PNG");
+        EXPECT_EQ(std::string(d.begin() + 12, d.begin() + 16), "IHDR");
+        const auto be32 = [&](std::size_t at) {
+            return int(std::uint32_t(d[at]) << 24 | std::uint32_t(d[at + 1]) << 16 | std::uint32_t(d[at + 2]) << 8 | d[at + 3]);
+        };
+        EXPECT_EQ(be32(16), size);
+        EXPECT_EQ(be32(20), size);
+        EXPECT_EQ(d[24], 8) << "bits a channel";
+        EXPECT_EQ(d[25], 6) << "RGBA";
+    }
+    for (const auto& entry : fs::directory_iterator(kAssets / "hicolor"))
+        EXPECT_EQ(expected.count(entry.path().filename().string()), 1u) << entry.path().filename() << " is no icon size";
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // The files built into the executable: the window description, its pictures,
-// the glyph sheet and the icon. Generated at build time from assets/ by
+// the glyph sheet and the icon, and the picture sets and glyph sheets drawn at
+// 2, 3 and 4 times, kept as the PNG files they are until a factor needs them
+// (decode_png, png_image.h). Generated at build time from assets/ by
 // kelda-embed, which also refuses a description that its pictures contradict.
 #pragma once
 
@@ -9,7 +11,9 @@
 namespace kelda {
 
 // The bytes of an embedded file by its name under assets/ ("window.txt",
-// "pictures/case.bmp"); empty when there is no such file.
+// "pictures/case.bmp", "glyphs.txt", "glyphs.bmp", "icon.ico"; for N = 2, 3, 4
+// "pictures@Nx/case.png", with the stem of the 1:1 file, "glyphs@Nx.txt" and
+// "glyphs@Nx.png"); empty when there is no such file.
 std::string_view embedded_file(std::string_view name);
 
 // Where each asset lies under assets/. A picture set drawn for a scale N > 1

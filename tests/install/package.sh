@@ -9,7 +9,7 @@
 #   bash package.sh PATH/TO/kelda WORK_DIR BUILD_DIR ASSETS_DIR
 source "$(dirname "$0")/../e2e/lib.bash"
 BUILD=$3
-ICO="$4/icon.ico"
+ASSETS=$4
 
 cpack -G DEB --config "$BUILD/CPackConfig.cmake" -B "$WORK/out" >"$WORK/cpack.log" 2>&1 ||
   fail "cpack failed: $(cat "$WORK/cpack.log")"
@@ -40,15 +40,16 @@ done
 [ -L "$ROOT/usr/bin/kelda" ] && [ "$(readlink -f "$ROOT/usr/bin/kelda")" = "$(readlink -f "$GAME/kelda")" ] ||
   fail "usr/bin/kelda is not a link to the program: $(ls -l "$ROOT/usr/bin/kelda" 2>&1)"
 
-# Each icon size is the ICO enlarged by a whole factor, pixel for pixel.
-for size in 32 64 128 256; do
+# The desktop icon: the committed rendering at each size of the icon theme,
+# and its drawing as the scalable size.
+for size in 16 24 32 48 64 128 256; do
   png="$ROOT/usr/share/icons/hicolor/${size}x${size}/apps/kelda.png"
   [ -f "$png" ] || fail "no ${size}x${size} icon"
   [ "$(identify -format '%wx%h' "$png")" = "${size}x${size}" ] || fail "the ${size}px icon is $(identify -format '%wx%h' "$png")"
-  convert "$ICO" -scale "$((size * 100 / 32))%" "$WORK/expected-$size.png"
-  diff=$(differing_pixels "$png" "$WORK/expected-$size.png")
-  [ "$diff" = 0 ] || fail "the ${size}px icon differs from the enlarged ICO in $diff pixels"
+  cmp -s "$png" "$ASSETS/hicolor/${size}x${size}.png" || fail "the ${size}px icon is not assets/hicolor/${size}x${size}.png"
 done
+cmp -s "$ROOT/usr/share/icons/hicolor/scalable/apps/kelda.svg" "$ASSETS/art/desktop_icon.svg" ||
+  fail "the scalable icon is not assets/art/desktop_icon.svg"
 
 desktop="$ROOT/usr/share/applications/kelda.desktop"
 desktop-file-validate "$desktop" || fail "desktop-file-validate"

@@ -1,25 +1,39 @@
 // Builds the assets into the program: writes a C++ file that holds every file
 // the window needs (its description, the pictures it names, the glyph sheet
-// and the icon) as byte arrays. Before writing, it checks the pictures against
-// the description: a missing picture, or one whose size or depth differs from
-// what the description says, stops the build.
+// and the icon), and the picture sets and glyph sheets drawn at 2, 3 and 4
+// times as the PNG files they are, as byte arrays. Before writing, it checks
+// the files against the description: a missing picture, or one whose size or
+// depth differs from what the description says (N times it in a set), or a
+// larger glyph sheet whose boxes are not N times the 1:1 ones, stops the build.
 //
 //   kelda-embed OUTPUT.cpp ASSETS_DIR
+//
+// Names: "window.txt", "pictures/case.bmp", "glyphs.txt", "glyphs.bmp",
+// "icon.ico", and for N = 2, 3, 4 "pictures@Nx/case.png" (the stem of the 1:1
+// file), "glyphs@Nx.txt", "glyphs@Nx.png".
+#include "toolkit/text_entries.h"
 #include "toolkit/window_description.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
+constexpr int kFactors[] = {2, 3, 4};
+
+struct Failure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 std::string read_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + path);
+    if (!in) throw Failure("cannot read " + path);
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
@@ -30,16 +44,86 @@ uint32_t le32(const std::string& b, size_t at) {
            static_cast<uint32_t>(static_cast<uint8_t>(b[at + 3])) << 24;
 }
 
-void check_picture(const kelda::ComponentSpec& c, const std::string& bytes) {
+uint32_t be32(const std::string& b, size_t at) {
+    return static_cast<uint32_t>(static_cast<uint8_t>(b[at])) << 24 | static_cast<uint8_t>(b[at + 1]) << 16 |
+           static_cast<uint8_t>(b[at + 2]) << 8 | static_cast<uint8_t>(b[at + 3]);
+}
+
+std::string size_text(long w, long h) { return std::to_string(w) + " x " + std::to_string(h); }
+
+void check_bitmap(const kelda::ComponentSpec& c, const std::string& bytes) {
     if (bytes.size() < 54 || bytes.compare(0, 2, "BM") != 0)
-        throw std::runtime_error(c.file + " (" + c.name + ") is not a bitmap");
+        throw Failure(c.file + " (" + c.name + ") is not a bitmap");
     const int32_t w = static_cast<int32_t>(le32(bytes, 18)), h = static_cast<int32_t>(le32(bytes, 22));
     const int bits = static_cast<uint8_t>(bytes[28]) | static_cast<uint8_t>(bytes[29]) << 8;
-    if (bits != 24) throw std::runtime_error(c.file + " is " + std::to_string(bits) + "-bit, not 24-bit");
+    if (bits != 24) throw Failure(c.file + " is " + std::to_string(bits) + "-bit, not 24-bit");
     if (w != c.width || (h < 0 ? -h : h) != c.height)
-        throw std::runtime_error(c.name + " is " + std::to_string(c.width) + " x " + std::to_string(c.height) +
-                                 " in the window description but " + c.file + " is " + std::to_string(w) + " x " +
-                                 std::to_string(h < 0 ? -h : h));
+        throw Failure(c.name + " is " + size_text(c.width, c.height) + " in the window description but " + c.file +
+                      " is " + size_text(w, h < 0 ? -h : h));
+}
+
+// An 8-bit PNG of the given colour type (0 grey, 2 RGB) and, unless w is 0,
+// of the given size, read from its header; it is decoded only at run time.
+void check_png(const std::string& name, const std::string& bytes, int colour_type, long w = 0, long h = 0) {
+    if (bytes.size() < 33 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 || bytes.compare(12, 4, "IHDR") != 0)
+        throw Failure(name + " is not a PNG file");
+    if (bytes[24] != 8 || bytes[25] != colour_type)
+        throw Failure(name + " is not an 8-bit " + (colour_type ? "RGB" : "grey") + " PNG");
+    if (w && (be32(bytes, 16) != w || be32(bytes, 20) != h))
+        throw Failure(name + " is " + size_text(be32(bytes, 16), be32(bytes, 20)) + ", not " + size_text(w, h));
+}
+
+// The box metrics of a glyph metrics file: for every size, its line height,
+// ascent and each glyph's advance, keyed "size PX" and "glyph PX C".
+std::map<std::string, std::vector<long>> box_metrics(const std::string& name, const std::string& text) {
+    std::map<std::string, std::vector<long>> out;
+    kelda::for_each_entry(text, [&](int line, const std::string& kind, std::istringstream& words) {
+        std::string px, ch, key;
+        long v1 = 0, v2 = 0;
+        if (kind == "size" && words >> px >> key >> v1 >> key >> v2) out["size " + px] = {v1, v2};
+        else if (kind == "glyph" && words >> px >> ch >> key >> v1) out["glyph " + px + " " + ch] = {v1};
+        else throw Failure(name + ", line " + std::to_string(line) + ": not a size or glyph line");
+    });
+    return out;
+}
+
+// A larger glyph sheet lays labels out as the 1:1 one, N times: every size of
+// the 1:1 sheet at N times its pixels, with N times its line, ascent and
+// advances, and nothing else.
+void check_glyph_metrics(const std::string& name, const std::string& text, const std::string& one_to_one, int factor) {
+    const auto base = box_metrics("glyphs.txt", one_to_one), scaled = box_metrics(name, text);
+    std::map<std::string, std::vector<long>> expected;
+    for (const auto& [key, values] : base) {
+        std::istringstream words(key);
+        std::string kind, ch;
+        long px = 0;
+        words >> kind >> px >> ch;
+        std::vector<long> times;
+        for (long v : values) times.push_back(v * factor);
+        expected[kind + " " + std::to_string(px * factor) + (ch.empty() ? "" : " " + ch)] = times;
+    }
+    if (scaled != expected)
+        throw Failure(name + " does not lay labels out as glyphs.txt does, " + std::to_string(factor) + " times");
+}
+
+// The bytes as a string literal of octal escapes: the compiler reads a literal
+// far faster than a list of numbers, and three digits each keep every escape
+// from running into the next.
+void write_literal(std::ostream& out, const std::string& b) {
+    static const char digits[] = "01234567";
+    std::string line;
+    for (size_t j = 0; j < b.size(); ++j) {
+        const auto v = static_cast<uint8_t>(b[j]);
+        line += '\\';
+        line += digits[v >> 6];
+        line += digits[(v >> 3) & 7];
+        line += digits[v & 7];
+        if (j % 32 == 31 || j + 1 == b.size()) {
+            out << "\n\"" << line << '"';
+            line.clear();
+        }
+    }
+    if (b.empty()) out << "\"\"";
 }
 
 }  // namespace
@@ -54,25 +138,43 @@ int main(int argc, char** argv) {
         const std::string description_text = read_file(dir + "/window.txt");
         const kelda::WindowDescription description = kelda::parse_window_description(description_text);
         std::vector<std::pair<std::string, std::string>> files = {{"window.txt", description_text}};
+        auto each_picture = [&](const std::string& file, auto check) {
+            for (const auto& c : description.components)
+                if (c.kind == kelda::ComponentKind::Picture && c.file == file) check(c);
+        };
         for (const std::string& file : description.picture_files()) {
             std::string bytes = read_file(dir + "/pictures/" + file);
-            for (const auto& c : description.components)
-                if (c.kind == kelda::ComponentKind::Picture && c.file == file) check_picture(c, bytes);
+            each_picture(file, [&](const kelda::ComponentSpec& c) { check_bitmap(c, bytes); });
             files.emplace_back("pictures/" + file, std::move(bytes));
         }
         for (const char* extra : {"glyphs.txt", "glyphs.bmp", "icon.ico"}) files.emplace_back(extra, read_file(dir + "/" + extra));
+
+        const std::string one_to_one_glyphs = read_file(dir + "/glyphs.txt");
+        for (const int n : kFactors) {
+            const std::string set = "pictures@" + std::to_string(n) + "x/";
+            for (const std::string& file : description.picture_files()) {
+                const std::string name = set + file.substr(0, file.rfind('.')) + ".png";
+                std::string bytes = read_file(dir + "/" + name);
+                each_picture(file, [&](const kelda::ComponentSpec& c) {
+                    check_png(name, bytes, 2, long(c.width) * n, long(c.height) * n);
+                });
+                files.emplace_back(name, std::move(bytes));
+            }
+            const std::string glyphs = "glyphs@" + std::to_string(n) + "x";
+            std::string metrics = read_file(dir + "/" + glyphs + ".txt"), sheet = read_file(dir + "/" + glyphs + ".png");
+            check_glyph_metrics(glyphs + ".txt", metrics, one_to_one_glyphs, n);
+            check_png(glyphs + ".png", sheet, 0);
+            files.emplace_back(glyphs + ".txt", std::move(metrics));
+            files.emplace_back(glyphs + ".png", std::move(sheet));
+        }
 
         std::ostringstream out;
         out << "// Generated by kelda-embed from assets/: do not edit.\n"
                "#include \"toolkit/assets.h\"\n\nnamespace kelda {\nnamespace {\n";
         for (size_t i = 0; i < files.size(); ++i) {
-            out << "alignas(4) const unsigned char file" << i << "[] = {";
-            const std::string& b = files[i].second;
-            for (size_t j = 0; j < b.size(); ++j) {
-                if (j % 24 == 0) out << "\n";
-                out << static_cast<unsigned>(static_cast<uint8_t>(b[j])) << ',';
-            }
-            out << "0};\n";
+            out << "alignas(4) const unsigned char file" << i << "[] =";
+            write_literal(out, files[i].second);
+            out << ";\n";
         }
         out << "struct Entry {\n    const char* name;\n    const unsigned char* data;\n    unsigned long size;\n};\n"
                "const Entry entries[] = {\n";

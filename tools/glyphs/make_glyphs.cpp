@@ -1,7 +1,14 @@
 // kelda-make-glyphs: renders the few characters that Kelda's labels ever show
 // into a glyph sheet, so that the game needs no font at run time.
 //
-//   kelda-make-glyphs SHEET.bmp METRICS.txt
+//   kelda-make-glyphs SHEET.bmp METRICS.txt [SHEET@2x.png METRICS@2x.txt
+//                     [SHEET@3x.png METRICS@3x.txt [SHEET@4x.png METRICS@4x.txt]]]
+//
+// The first pair is the sheet at 1:1; each further pair is the same sheet
+// drawn for a screen 2, 3 or 4 times as fine: the glyphs rendered from the
+// face at that multiple of the character heights, in boxes of exactly that
+// multiple of the 1:1 boxes (advances, line height and ascent are the 1:1
+// ones multiplied), so that a label lies and grows as at 1:1, enlarged.
 //
 // The score label shows the digits "0" to "9" at a character height of 19
 // pixels; the miss marks show "." at 49 pixels; both in the labels' serif face
@@ -16,8 +23,9 @@
 // the hhea line gap leaves beyond them. FreeType reads those numbers; SDL2_ttf
 // renders the anti-aliased glyph pictures.
 //
-// The sheet is a 24-bit BMP holding each glyph's coverage as a grey level
-// (white = full ink, black = none); the metrics file says where each glyph
+// The sheet is a 24-bit BMP (at 1:1) or an 8-bit grey PNG (the larger sheets)
+// holding each glyph's coverage as a grey level (white = full ink, black =
+// none); the metrics file says where each glyph
 // lies on the sheet and where it goes in a label (its format is written at the
 // top of the file itself, see write_metrics below).
 
@@ -29,12 +37,15 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "png_writer.h"
 
 namespace {
 
@@ -149,14 +160,17 @@ long scale_nearest(long units, int px, long units_per_em) {
     return (units * px + units_per_em / 2) / units_per_em;
 }
 
-SizeMetrics make_size(FT_Library lib, const FontFile& font, const SizeRequest& req) {
+// The glyphs of one size drawn at `factor` times it: the box metrics are
+// those of the 1:1 size multiplied, the pictures the face's own at the larger
+// size.
+SizeMetrics make_size(FT_Library lib, const FontFile& font, const SizeRequest& req, int factor) {
     FaceUnits u = read_face_units(lib, font, req.chars);
     SizeMetrics m;
-    m.px = req.px;
-    m.line = int(scale_down(u.ascent + u.descent + u.external_leading, req.px, u.units_per_em));
-    m.ascent = int(scale_nearest(u.ascent, req.px, u.units_per_em));
+    m.px = req.px * factor;
+    m.line = factor * int(scale_down(u.ascent + u.descent + u.external_leading, req.px, u.units_per_em));
+    m.ascent = factor * int(scale_nearest(u.ascent, req.px, u.units_per_em));
 
-    TTF_Font* ttf = TTF_OpenFontIndex(font.path.c_str(), req.px, font.index);
+    TTF_Font* ttf = TTF_OpenFontIndex(font.path.c_str(), m.px, font.index);
     if (!ttf) fail(std::string("SDL2_ttf cannot open the face: ") + TTF_GetError());
     TTF_SetFontHinting(ttf, TTF_HINTING_NORMAL);
     TTF_SetFontStyle(ttf, TTF_STYLE_NORMAL);
@@ -193,7 +207,7 @@ SizeMetrics make_size(FT_Library lib, const FontFile& font, const SizeRequest& r
             fail(std::string("'") + ch + "' rendered outside its bitmap box");
         Glyph g;
         g.ch = ch;
-        g.advance = int(scale_down(u.advances[i], req.px, u.units_per_em));
+        g.advance = factor * int(scale_down(u.advances[i], req.px, u.units_per_em));
         g.w = x1 - x0 + 1;
         g.h = y1 - y0 + 1;
         g.dx = x0 - pen_x;
@@ -225,29 +239,47 @@ SDL_Point lay_out(std::vector<SizeMetrics>& sizes) {
     return {width, y - kGap};
 }
 
-void write_sheet(const std::vector<SizeMetrics>& sizes, SDL_Point size, const std::string& path) {
-    SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 24, SDL_PIXELFORMAT_BGR24);
-    if (!sheet) fail(std::string("cannot make the sheet: ") + SDL_GetError());
-    SDL_FillRect(sheet, nullptr, 0);
+// The 1:1 sheet as a 24-bit BMP; the larger ones as 8-bit grey PNGs.
+void write_sheet(const std::vector<SizeMetrics>& sizes, SDL_Point size, const std::string& path, int factor) {
+    std::vector<std::uint8_t> grey(size_t(size.x) * size_t(size.y), 0);
     for (const SizeMetrics& m : sizes)
         for (const Glyph& g : m.glyphs)
             for (int y = 0; y < g.h; ++y)
-                for (int x = 0; x < g.w; ++x) {
-                    Uint8* p = static_cast<Uint8*>(sheet->pixels) + (g.sheet_y + y) * sheet->pitch +
-                               (g.sheet_x + x) * 3;
-                    p[0] = p[1] = p[2] = g.cover[size_t(y * g.w + x)];
-                }
+                for (int x = 0; x < g.w; ++x)
+                    grey[size_t(g.sheet_y + y) * size_t(size.x) + size_t(g.sheet_x + x)] = g.cover[size_t(y * g.w + x)];
+    if (factor > 1) {
+        const auto png = kelda::png::encode(size.x, size.y, kelda::png::Channels::Grey, grey);
+        std::ofstream file(path, std::ios::binary | std::ios::trunc);
+        file.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+        if (!file.flush()) fail("cannot write " + path);
+        return;
+    }
+    SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 24, SDL_PIXELFORMAT_BGR24);
+    if (!sheet) fail(std::string("cannot make the sheet: ") + SDL_GetError());
+    for (int y = 0; y < size.y; ++y)
+        for (int x = 0; x < size.x; ++x) {
+            Uint8* p = static_cast<Uint8*>(sheet->pixels) + y * sheet->pitch + x * 3;
+            p[0] = p[1] = p[2] = grey[size_t(y) * size_t(size.x) + size_t(x)];
+        }
     int rc = SDL_SaveBMP(sheet, path.c_str());
     SDL_FreeSurface(sheet);
     if (rc) fail("cannot write " + path + ": " + SDL_GetError());
 }
 
-void write_metrics(const std::vector<SizeMetrics>& sizes, const std::string& path) {
+std::string sheet_name(int factor) { return factor == 1 ? "glyphs.bmp" : "glyphs@" + std::to_string(factor) + "x.png"; }
+
+void write_metrics(const std::vector<SizeMetrics>& sizes, const std::string& path, int factor) {
+    const std::string sheet = sheet_name(factor);
     std::ostringstream out;
     out << "# Kelda's label glyphs, made by tools/glyphs/make_glyphs.cpp (do not edit by hand).\n"
-           "# glyphs.bmp holds each glyph's anti-aliased coverage as a grey level:\n"
-           "# 255 (white) = full ink, 0 (black) = none; all three channels are equal.\n"
-           "#\n"
+        << "# " << sheet << " holds each glyph's anti-aliased coverage as a grey level:\n"
+        << (factor == 1 ? "# 255 (white) = full ink, 0 (black) = none; all three channels are equal.\n"
+                        : "# 255 (white) = full ink, 0 (black) = none.\n");
+    if (factor > 1)
+        out << "# Drawn at " << factor << " times the size of glyphs.txt: every size, advance, line\n"
+            << "# and ascent is " << factor << " times the one there, so that a label lies and grows\n"
+            << "# as at 1:1, enlarged.\n";
+    out << "#\n"
            "# Lines are blank, comments from '#', or records of words separated by one space:\n"
            "#\n"
            "#   size PX line LINE ascent ASCENT\n"
@@ -257,7 +289,7 @@ void write_metrics(const std::vector<SizeMetrics>& sizes, const std::string& pat
            "#   glyph PX C advance ADV sheet X Y W H at DX DY\n"
            "#     character C (one printable, non-space character) at size PX: the pen\n"
            "#     moves ADV pixels to the right; its picture is the W x H rectangle at\n"
-           "#     (X, Y) of glyphs.bmp, drawn with its top-left corner at\n"
+        << "#     (X, Y) of " << sheet << ", drawn with its top-left corner at\n"
            "#     (pen x + DX, box top + DY).\n"
            "#\n"
            "# Every glyph line follows the size line of its size. A label's text is laid\n"
@@ -277,8 +309,10 @@ void write_metrics(const std::vector<SizeMetrics>& sizes, const std::string& pat
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: kelda-make-glyphs SHEET.bmp METRICS.txt\n");
+    if (argc < 3 || argc % 2 != 1 || argc > 9) {
+        std::fprintf(stderr,
+                     "usage: kelda-make-glyphs SHEET.bmp METRICS.txt [SHEET@2x.png METRICS@2x.txt "
+                     "[SHEET@3x.png METRICS@3x.txt [SHEET@4x.png METRICS@4x.txt]]]\n");
         return 2;
     }
     FT_Library lib = nullptr;
@@ -286,11 +320,13 @@ int main(int argc, char** argv) {
         if (FT_Init_FreeType(&lib)) fail("FreeType could not be initialised");
         if (TTF_Init()) fail(std::string("SDL2_ttf could not be initialised: ") + TTF_GetError());
         const FontFile font = find_font();
-        std::vector<SizeMetrics> sizes;
-        for (const SizeRequest& req : kSizes) sizes.push_back(make_size(lib, font, req));
-        const SDL_Point sheet_size = lay_out(sizes);
-        write_sheet(sizes, sheet_size, argv[1]);
-        write_metrics(sizes, argv[2]);
+        for (int factor = 1; 2 * factor < argc; ++factor) {
+            std::vector<SizeMetrics> sizes;
+            for (const SizeRequest& req : kSizes) sizes.push_back(make_size(lib, font, req, factor));
+            const SDL_Point sheet_size = lay_out(sizes);
+            write_sheet(sizes, sheet_size, argv[2 * factor - 1], factor);
+            write_metrics(sizes, argv[2 * factor], factor);
+        }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "kelda-make-glyphs: %s\n", e.what());
         return 1;

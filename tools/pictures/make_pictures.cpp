@@ -1,42 +1,58 @@
-// kelda-make-pictures: renders the game's pictures and icon from their
+// kelda-make-pictures: renders the game's pictures and icons from their
 // drawings in assets/art and checks them against the window description.
 //
 //   kelda-make-pictures --assets DIR [--out DIR]
-//       writes OUT/pictures/*.bmp and OUT/icon.ico (OUT defaults to DIR)
-//   kelda-make-pictures --assets DIR --sheet FILE.png [--scale N] [--show NAMES]
-//       writes a contact sheet instead: the case with the named components
-//       (comma-separated; "all" for every sprite) laid over it at their places
+//       writes, under OUT (which defaults to DIR):
+//         pictures/*.bmp          the window's pictures at 1:1
+//         pictures@Nx/<stem>.png  the same pictures drawn at N times their
+//                                 size, for N = 2, 3, 4 (24-bit RGB, no alpha)
+//         icon.ico                the window's 32 x 32, 16-colour icon
+//         hicolor/SxS.png         the desktop icon at each size S of the icon
+//                                 theme (RGBA), from art/desktop_icon.svg
+//   kelda-make-pictures --assets DIR --sheet FILE.png [--factor N] [--scale Z] [--show NAMES]
+//       writes a contact sheet instead: the case of the N-times set with the
+//       named components (comma-separated; "all" for every sprite) laid over it
+//       at their places, the whole enlarged Z times, nearest-neighbour
 //
 // Every picture of the window description has a drawing art/<file stem>.svg
 // of the picture's own size, except the case's pressed looks, which are cut
 // from a second rendering of the case with every button pushed in: so a
-// pressed look matches the case around its button exactly.
-#include <cairo.h>
-#include <librsvg/rsvg.h>
-
+// pressed look matches the case around its button exactly. A set at N times
+// renders the same drawings into pictures N times as wide and high, with the
+// same key rule: only the fineness of the edges and of the case's grain
+// differs, and the buttons' captions, drawn in smooth strokes there instead of
+// on the 1:1 pixel grid.
 #include <algorithm>
-#include <cstdio>
+#include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
 #include <set>
 #include <sstream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "drawing.h"
 #include "image_files.h"
+#include "png_writer.h"
 #include "toolkit/window_description.h"
 
 namespace fs = std::filesystem;
+using kelda::pictures::Canvas;
+using kelda::pictures::Drawing;
+using kelda::pictures::Failure;
 using kelda::pictures::Icon32;
 using kelda::pictures::Image;
 using kelda::pictures::Rgb;
 
 namespace {
+
+// The factors that get a picture set of their own besides 1:1.
+constexpr int kFactors[] = {2, 3, 4};
+// The icon theme's sizes of the desktop icon.
+constexpr int kDesktopIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
 
 // The screen's grey: the soft edges of every figure are blended into it.
 constexpr Rgb kScreenGrey{156, 148, 135};
@@ -52,10 +68,9 @@ constexpr const char* kOverflowStyle = "svg { overflow: visible !important; }";
 // Shows the buttons' pushed-in drawings in place of the raised ones.
 constexpr const char* kPressedStyle =
     ".raised { display: none !important; } .pressed { display: inline !important; }";
-
-struct Failure : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
+// Drawn larger than 1:1, the case shows its smooth lettering in place of the
+// lettering on the pixel grid.
+constexpr const char* kFineStyle = ".coarse { display: none !important; } .fine { display: inline !important; }";
 
 std::string read_text(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -78,114 +93,33 @@ int distance(Rgb a, Rgb b) {
     return d;
 }
 
-// A drawing rendered at 1:1 into premultiplied ARGB, which the caller owns.
-class Canvas {
-public:
-    Canvas(int w, int h) : surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h)) {}
-    Canvas(int w, int h, int margin) : Canvas(w + 2 * margin, h + 2 * margin) { margin_ = margin; }
-    ~Canvas() { cairo_surface_destroy(surface_); }
-    Canvas(const Canvas&) = delete;
-    Canvas& operator=(const Canvas&) = delete;
-
-    int width() const { return cairo_image_surface_get_width(surface_); }
-    int margin() const { return margin_; }
-    int height() const { return cairo_image_surface_get_height(surface_); }
-    cairo_surface_t* surface() { return surface_; }
-
-    // Premultiplied channels of one pixel.
-    struct Argb {
-        int a, r, g, b;
-    };
-    Argb at(int x, int y) {
-        cairo_surface_flush(surface_);
-        const auto* row = cairo_image_surface_get_data(surface_) + y * cairo_image_surface_get_stride(surface_);
-        const std::uint32_t v = reinterpret_cast<const std::uint32_t*>(row)[x];
-        return {int(v >> 24), int((v >> 16) & 0xff), int((v >> 8) & 0xff), int(v & 0xff)};
-    }
-    void set(int x, int y, Rgb c) {
-        cairo_surface_flush(surface_);
-        auto* row = cairo_image_surface_get_data(surface_) + y * cairo_image_surface_get_stride(surface_);
-        reinterpret_cast<std::uint32_t*>(row)[x] = 0xff000000u | std::uint32_t(c.r) << 16 | std::uint32_t(c.g) << 8 | c.b;
-        cairo_surface_mark_dirty(surface_);
-    }
-
-private:
-    cairo_surface_t* surface_;
-    int margin_ = 0;
-};
-
-class Drawing {
-public:
-    explicit Drawing(const fs::path& path, const char* stylesheet = nullptr) : path_(path) {
-        GError* error = nullptr;
-        handle_ = rsvg_handle_new_from_file(path.c_str(), &error);
-        if (!handle_) fail(error);
-        rsvg_handle_set_dpi(handle_, 96);
-        if (stylesheet &&
-            !rsvg_handle_set_stylesheet(handle_, reinterpret_cast<const guint8*>(stylesheet),
-                                        std::strlen(stylesheet), &error))
-            fail(error);
-    }
-    ~Drawing() {
-        if (handle_) g_object_unref(handle_);
-    }
-    Drawing(const Drawing&) = delete;
-    Drawing& operator=(const Drawing&) = delete;
-
-    void check_size(int w, int h) const {
-        gdouble dw = 0, dh = 0;
-        if (!rsvg_handle_get_intrinsic_size_in_pixels(handle_, &dw, &dh) || dw != w || dh != h)
-            throw Failure(path_.string() + ": the drawing must be " + std::to_string(w) + " x " +
-                          std::to_string(h) + " pixels");
-    }
-
-    // Renders the whole drawing, or only the element with the given id.
-    void render(Canvas& canvas, const char* layer = nullptr) const {
-        cairo_t* cr = cairo_create(canvas.surface());
-        const double m = canvas.margin();
-        const RsvgRectangle viewport{m, m, canvas.width() - 2 * m, canvas.height() - 2 * m};
-        GError* error = nullptr;
-        const gboolean ok = layer ? rsvg_handle_render_layer(handle_, cr, layer, &viewport, &error)
-                                  : rsvg_handle_render_document(handle_, cr, &viewport, &error);
-        cairo_destroy(cr);
-        if (!ok) fail(error);
-    }
-
-private:
-    [[noreturn]] void fail(GError* error) const {
-        std::string what = path_.string() + ": " + (error ? error->message : "cannot render");
-        if (error) g_error_free(error);
-        throw Failure(what);
-    }
-    fs::path path_;
-    RsvgHandle* handle_ = nullptr;
-};
-
-// A figure drawn over the screen's grey, with every pixel that the figure does
-// not touch at all set to the key colour.
-Image render_keyed(const fs::path& svg, int w, int h) {
+// A figure drawn at `factor` times its size over the screen's grey, with every
+// pixel that the figure does not touch at all set to the key colour.
+Image render_keyed(const fs::path& svg, int w, int h, int factor) {
     Drawing drawing(svg);
     drawing.check_size(w, h);
-    Canvas canvas(w, h);
+    const int fw = w * factor, fh = h * factor;
+    Canvas canvas(fw, fh);
     drawing.render(canvas);
 
     // The figure must lie wholly inside its picture: nothing of it may show
     // beyond the edges when the drawing is let spill over them.
     constexpr int kMargin = 8, kFaint = 24;
+    const int margin = kMargin * factor;
     Drawing spilling(svg, kOverflowStyle);
-    Canvas around(w, h, kMargin);
+    Canvas around(fw, fh, margin);
     spilling.render(around);
     for (int y = 0; y < around.height(); ++y)
         for (int x = 0; x < around.width(); ++x) {
-            const bool inside = x >= kMargin && y >= kMargin && x < kMargin + w && y < kMargin + h;
+            const bool inside = x >= margin && y >= margin && x < margin + fw && y < margin + fh;
             if (!inside && around.at(x, y).a > kFaint)
                 throw Failure(svg.string() + ": the figure is cut off at the picture's edge near " +
-                              std::to_string(x - kMargin) + "," + std::to_string(y - kMargin));
+                              std::to_string((x - margin) / factor) + "," + std::to_string((y - margin) / factor));
         }
 
-    Image out(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
+    Image out(fw, fh);
+    for (int y = 0; y < fh; ++y)
+        for (int x = 0; x < fw; ++x) {
             const auto p = canvas.at(x, y);
             if (p.a == 0) {
                 out.at(x, y) = kKey;
@@ -196,12 +130,11 @@ Image render_keyed(const fs::path& svg, int w, int h) {
             };
             const Rgb c{over(p.r, kScreenGrey.r), over(p.g, kScreenGrey.g), over(p.b, kScreenGrey.b)};
             if (distance(c, kKey) <= kMinKeyDistance)
-                throw Failure(svg.string() + ": a figure pixel at " + std::to_string(x) + "," +
-                              std::to_string(y) + " is too close to the key colour");
+                throw Failure(svg.string() + ": a figure pixel at " + std::to_string(x) + "," + std::to_string(y) +
+                              " is too close to the key colour");
             out.at(x, y) = c;
         }
-    if (out.at(0, h - 1) != kKey)
-        throw Failure(svg.string() + ": the bottom-left pixel must stay background");
+    if (out.at(0, fh - 1) != kKey) throw Failure(svg.string() + ": the bottom-left pixel must stay background");
     return out;
 }
 
@@ -219,52 +152,107 @@ struct Rect {
     bool contains(int x, int y) const { return x >= left && y >= top && x < left + width && y < top + height; }
 };
 
-// The moulded plastic's fine speckle: a faint grain on every pixel and sparse
-// darker and lighter flecks. Inside each of the given areas the pattern is
-// taken from the area's own corner, so that areas that share one pressed look
-// have the same plastic under it.
-void speckle(Canvas& canvas, const std::vector<Rect>& same_grain) {
-    for (int y = 0; y < canvas.height(); ++y)
-        for (int x = 0; x < canvas.width(); ++x) {
-            int gx = x, gy = y;
-            for (const Rect& r : same_grain)
-                if (r.contains(x, y)) {
-                    gx = x - r.left + 1000;
-                    gy = y - r.top + 1000;
-                }
-            const std::uint32_t h = mix(kSpeckleSeed ^ mix(std::uint32_t(gx) * 0x9e3779b1u + std::uint32_t(gy)));
-            int d = int(h & 7) - 4;  // grain
-            const std::uint32_t fleck = (h >> 8) & 63;
-            if (fleck < 3) d -= 22;
-            else if (fleck < 5) d -= 12;
-            else if (fleck < 7) d += 10;
-            const auto p = canvas.at(x, y);
-            if (p.a != 255) throw Failure("the case plastic must cover the whole picture");
-            auto shift = [&](int v) { return std::uint8_t(std::clamp(v + d * v / 215, 0, 255)); };
-            canvas.set(x, y, {shift(p.r), shift(p.g), shift(p.b)});
-        }
-}
+// The moulded plastic's speckle: a faint grain on every pixel and sparse
+// darker and lighter flecks. Inside each of the given areas (in 1:1 pixels)
+// the pattern is taken from the area's own corner, so that areas that share
+// one pressed look have the same plastic under it.
+//
+// At 1:1 a fleck is one pixel. Drawn larger, the grain stays one pixel fine
+// while every fleck keeps its place and its size on the case: a round dot about
+// one 1:1 pixel across, nudged off the pixel grid and with a soft edge.
+class Speckle {
+public:
+    Speckle(const std::vector<Rect>& same_grain) : areas_(same_grain) {}
 
-// The case picture: the plastic (element "plastic"), speckled, and the print
-// and parts laid on it (element "print").
-Image render_case(const fs::path& svg, int w, int h, const std::vector<Rect>& same_grain, bool pressed) {
-    Drawing drawing(svg, pressed ? kPressedStyle : nullptr);
+    void apply(Canvas& canvas, int factor) const {
+        const std::uint32_t grain_seed = kSpeckleSeed + std::uint32_t(factor - 1) * 0x9e3779b9u;
+        for (int y = 0; y < canvas.height(); ++y)
+            for (int x = 0; x < canvas.width(); ++x) {
+                const int area = area_of(x / factor, y / factor);
+                int gx = x, gy = y;
+                if (area >= 0) {
+                    gx = x - areas_[std::size_t(area)].left * factor + 1000;
+                    gy = y - areas_[std::size_t(area)].top * factor + 1000;
+                }
+                const std::uint32_t h = hash(grain_seed, gx, gy);
+                double d = int(h & 7) - 4;  // grain
+                if (factor == 1) d += fleck_shift(h);
+                else d += flecks_at((x + 0.5) / factor, (y + 0.5) / factor, area, factor);
+                const auto p = canvas.at(x, y);
+                if (p.a != 255) throw Failure("the case plastic must cover the whole picture");
+                auto shift = [&](int v) {
+                    const int by = factor == 1 ? int(d) * v / 215 : int(std::lround(d * v / 215));
+                    return std::uint8_t(std::clamp(v + by, 0, 255));
+                };
+                canvas.set(x, y, {shift(p.r), shift(p.g), shift(p.b)});
+            }
+    }
+
+private:
+    static std::uint32_t hash(std::uint32_t seed, int x, int y) {
+        return mix(seed ^ mix(std::uint32_t(x) * 0x9e3779b1u + std::uint32_t(y)));
+    }
+    static int fleck_shift(std::uint32_t h) {
+        const std::uint32_t fleck = (h >> 8) & 63;
+        return fleck < 3 ? -22 : fleck < 5 ? -12 : fleck < 7 ? 10 : 0;
+    }
+    // Which of the areas holds the 1:1 pixel, or -1.
+    int area_of(int x, int y) const {
+        int found = -1;
+        for (std::size_t i = 0; i < areas_.size(); ++i)
+            if (areas_[i].contains(x, y)) found = int(i);
+        return found;
+    }
+    // The shift that the flecks of the 1:1 pixels around (u, v), a point in
+    // 1:1 pixels, give it; only flecks of the same area (or of none) count,
+    // so that a fleck never reaches across into a shared pressed look.
+    double flecks_at(double u, double v, int area, int factor) const {
+        constexpr double kRadius = 0.56, kNudge = 0.25;
+        const int cx = int(u), cy = int(v);
+        double d = 0;
+        for (int y = cy - 1; y <= cy + 1; ++y)
+            for (int x = cx - 1; x <= cx + 1; ++x) {
+                if (x < 0 || y < 0 || area_of(x, y) != area) continue;
+                int gx = x, gy = y;
+                if (area >= 0) {
+                    gx = x - areas_[std::size_t(area)].left + 1000;
+                    gy = y - areas_[std::size_t(area)].top + 1000;
+                }
+                const std::uint32_t h = hash(kSpeckleSeed, gx, gy);
+                const int shift = fleck_shift(h);
+                if (!shift) continue;
+                const double fx = x + 0.5 + ((h >> 16 & 255) / 255.0 - 0.5) * 2 * kNudge;
+                const double fy = y + 0.5 + ((h >> 24 & 255) / 255.0 - 0.5) * 2 * kNudge;
+                const double dist = std::hypot(u - fx, v - fy);
+                d += shift * std::clamp((kRadius - dist) * factor + 0.5, 0.0, 1.0);
+            }
+        return d;
+    }
+
+    std::vector<Rect> areas_;
+};
+
+// The case picture at `factor` times its size: the plastic (element
+// "plastic"), speckled, and the print and parts laid on it (element "print").
+Image render_case(const fs::path& svg, int w, int h, const std::vector<Rect>& same_grain, bool pressed, int factor) {
+    const std::string style = std::string(pressed ? kPressedStyle : "") + (factor > 1 ? kFineStyle : "");
+    Drawing drawing(svg, style.empty() ? nullptr : style.c_str());
     drawing.check_size(w, h);
-    Canvas canvas(w, h);
+    Canvas canvas(w * factor, h * factor);
     drawing.render(canvas, "#plastic");
-    speckle(canvas, same_grain);
+    Speckle(same_grain).apply(canvas, factor);
     drawing.render(canvas, "#print");
-    Image out(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
+    Image out(canvas.width(), canvas.height());
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x) {
             const auto p = canvas.at(x, y);
             out.at(x, y) = {std::uint8_t(p.r), std::uint8_t(p.g), std::uint8_t(p.b)};
         }
     return out;
 }
 
-// The icon: drawn in colour, each pixel taken to the nearest colour of the
-// standard palette; pixels less than half covered are transparent.
+// The window's icon: drawn in colour, each pixel taken to the nearest colour
+// of the standard palette; pixels less than half covered are transparent.
 Icon32 render_icon(const fs::path& svg) {
     Drawing drawing(svg);
     drawing.check_size(32, 32);
@@ -288,14 +276,52 @@ Icon32 render_icon(const fs::path& svg) {
     return icon;
 }
 
+// The desktop icon at one size of the icon theme, as straight (not
+// premultiplied) RGBA. Below 48 pixels the fine drawing (class "large") gives
+// way to the plainer one drawn for 24 and 32 pixels (class "small") or, below
+// 24, to the one drawn pixel by pixel for 16 (class "tiny").
+std::vector<std::uint8_t> render_desktop_icon(const fs::path& svg, int size) {
+    const char* style = size >= 48 ? nullptr
+                        : size >= 24 ? ".large { display: none !important; } .small { display: inline !important; }"
+                                     : ".large { display: none !important; } .tiny { display: inline !important; }";
+    Drawing drawing(svg, style);
+    drawing.check_size(256, 256);
+    Canvas canvas(size, size);
+    drawing.render(canvas);
+    std::vector<std::uint8_t> rgba;
+    rgba.reserve(std::size_t(size) * size * 4);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const auto p = canvas.at(x, y);
+            auto straight = [&](int v) { return std::uint8_t(p.a ? (v * 255 + p.a / 2) / p.a : 0); };
+            rgba.insert(rgba.end(), {straight(p.r), straight(p.g), straight(p.b), std::uint8_t(p.a)});
+        }
+    return rgba;
+}
+
+// Whether the pushed-in case at a second place of a shared pressed look gives
+// the look cut from its first place: the same plastic all along the border,
+// where the look meets the case, and the same button inside but for the
+// rounding of the gradients, which differs by a level or so from place to place
+// once the case is drawn larger than 1:1.
+bool same_look(const Image& first, const Image& here) {
+    constexpr int kRounding = 2;
+    for (int y = 0; y < first.height; ++y)
+        for (int x = 0; x < first.width; ++x) {
+            const Rgb a = first.at(x, y), b = here.at(x, y);
+            const bool border = x == 0 || y == 0 || x == first.width - 1 || y == first.height - 1;
+            const int worst = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+            if (worst > (border ? 0 : kRounding)) return false;
+        }
+    return true;
+}
+
 std::string stem(const std::string& file) { return fs::path(file).stem().string(); }
 
-struct Pictures {
-    std::map<std::string, Image> by_file;
-    Icon32 icon;
-};
+// One picture set: every picture file of the window description at one factor.
+using PictureSet = std::map<std::string, Image>;
 
-Pictures make_all(const fs::path& assets, const kelda::WindowDescription& window) {
+PictureSet make_set(const fs::path& assets, const kelda::WindowDescription& window, int factor) {
     using kelda::ComponentKind;
     const fs::path art = assets / "art";
     const kelda::ComponentSpec* backdrop = nullptr;
@@ -316,66 +342,71 @@ Pictures make_all(const fs::path& assets, const kelda::WindowDescription& window
     for (const auto* c : looks)
         if (uses[c->file] > 1) same_grain.push_back({c->left, c->top, c->width, c->height});
 
-    Pictures out;
+    PictureSet out;
     const fs::path case_svg = art / (stem(backdrop->file) + ".svg");
-    out.by_file[backdrop->file] = render_case(case_svg, backdrop->width, backdrop->height, same_grain, false);
-    const Image pushed = render_case(case_svg, backdrop->width, backdrop->height, same_grain, true);
+    const int w = backdrop->width, h = backdrop->height;
+    out[backdrop->file] = render_case(case_svg, w, h, same_grain, false, factor);
+    const Image pushed = render_case(case_svg, w, h, same_grain, true, factor);
     for (const auto* c : looks) {
-        Image look = pushed.crop(c->left, c->top, c->width, c->height);
-        auto [it, fresh] = out.by_file.emplace(c->file, look);
-        if (!fresh && it->second.pixels != look.pixels)
-            throw Failure(c->name + ": the case under " + c->file + " differs from its other places");
+        Image look = pushed.crop(c->left * factor, c->top * factor, c->width * factor, c->height * factor);
+        auto [it, fresh] = out.emplace(c->file, look);
+        if (!fresh && !same_look(it->second, look))
+            throw Failure(c->name + ": the case under " + c->file + " differs from its other places at " +
+                          std::to_string(factor) + "x");
     }
     for (const auto& c : window.components)
         if (c.kind == ComponentKind::Picture && c.keyed) {
-            auto it = out.by_file.find(c.file);
-            if (it == out.by_file.end())
-                out.by_file.emplace(c.file, render_keyed(art / (stem(c.file) + ".svg"), c.width, c.height));
-            else if (it->second.width != c.width || it->second.height != c.height)
+            auto it = out.find(c.file);
+            if (it == out.end())
+                out.emplace(c.file, render_keyed(art / (stem(c.file) + ".svg"), c.width, c.height, factor));
+            else if (it->second.width != c.width * factor || it->second.height != c.height * factor)
                 throw Failure(c.name + ": " + c.file + " is used at two sizes");
         }
-    out.icon = render_icon(art / "icon.svg");
     return out;
+}
+
+std::vector<std::uint8_t> encode_png(const Image& image) {
+    std::vector<std::uint8_t> rgb;
+    rgb.reserve(image.pixels.size() * 3);
+    for (const Rgb p : image.pixels) rgb.insert(rgb.end(), {p.r, p.g, p.b});
+    return kelda::png::encode(image.width, image.height, kelda::png::Channels::Rgb, rgb);
 }
 
 // The contact sheet: the case with the chosen components over it, each drawn
 // as the window draws it, leaving out its key colour; labels get a stand-in
 // text so that the score and the miss marks can be judged against the scenery.
-void write_sheet(const fs::path& file, const Pictures& pics, const kelda::WindowDescription& window,
+void write_sheet(const fs::path& file, const PictureSet& pics, int factor, const kelda::WindowDescription& window,
                  const std::set<std::string>& show, int scale) {
     using kelda::ComponentKind;
     const bool all = show.count("all") != 0;
     Image frame;
     bool first = true;
-    cairo_surface_t* surface = nullptr;
     for (const auto& c : window.components) {
         if (c.kind == ComponentKind::Picture && first) {
-            frame = pics.by_file.at(c.file);
+            frame = pics.at(c.file);
             first = false;
             continue;
         }
         if (c.kind != ComponentKind::Picture || !(show.count(c.name) || (all && c.keyed))) continue;
-        const Image& p = pics.by_file.at(c.file);
+        const Image& p = pics.at(c.file);
         const Rgb key = p.at(0, p.height - 1);
         for (int y = 0; y < p.height; ++y)
             for (int x = 0; x < p.width; ++x)
-                if (!c.keyed || p.at(x, y) != key) frame.at(c.left + x, c.top + y) = p.at(x, y);
+                if (!c.keyed || p.at(x, y) != key) frame.at(c.left * factor + x, c.top * factor + y) = p.at(x, y);
     }
-    surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, frame.width * scale, frame.height * scale);
-    {
-        cairo_surface_flush(surface);
-        auto* data = cairo_image_surface_get_data(surface);
-        const int stride = cairo_image_surface_get_stride(surface);
-        for (int y = 0; y < frame.height * scale; ++y)
-            for (int x = 0; x < frame.width * scale; ++x) {
-                const Rgb p = frame.at(x / scale, y / scale);
-                reinterpret_cast<std::uint32_t*>(data + y * stride)[x] =
-                    std::uint32_t(p.r) << 16 | std::uint32_t(p.g) << 8 | p.b;
-            }
-        cairo_surface_mark_dirty(surface);
-    }
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, frame.width * scale, frame.height * scale);
+    cairo_surface_flush(surface);
+    auto* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < frame.height * scale; ++y)
+        for (int x = 0; x < frame.width * scale; ++x) {
+            const Rgb p = frame.at(x / scale, y / scale);
+            reinterpret_cast<std::uint32_t*>(data + y * stride)[x] =
+                std::uint32_t(p.r) << 16 | std::uint32_t(p.g) << 8 | p.b;
+        }
+    cairo_surface_mark_dirty(surface);
     cairo_t* cr = cairo_create(surface);
-    cairo_scale(cr, scale, scale);
+    cairo_scale(cr, scale * factor, scale * factor);
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_select_font_face(cr, "serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
     for (const auto& c : window.components) {
@@ -393,7 +424,7 @@ void write_sheet(const fs::path& file, const Pictures& pics, const kelda::Window
 int run(int argc, char** argv) {
     fs::path assets, out, sheet;
     std::set<std::string> show{"all"};
-    int scale = 1;
+    int scale = 1, factor = 1;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&]() -> std::string {
@@ -404,6 +435,7 @@ int run(int argc, char** argv) {
         else if (arg == "--out") out = value();
         else if (arg == "--sheet") sheet = value();
         else if (arg == "--scale") scale = std::max(1, std::atoi(value().c_str()));
+        else if (arg == "--factor") factor = std::max(1, std::atoi(value().c_str()));
         else if (arg == "--show") {
             show.clear();
             std::istringstream names(value());
@@ -411,20 +443,32 @@ int run(int argc, char** argv) {
         } else
             throw Failure("unknown argument " + arg +
                           "\nusage: kelda-make-pictures --assets DIR [--out DIR] "
-                          "[--sheet FILE.png [--scale N] [--show NAME,...]]");
+                          "[--sheet FILE.png [--factor N] [--scale Z] [--show NAME,...]]");
     }
     if (assets.empty()) throw Failure("--assets DIR is needed");
     if (out.empty()) out = assets;
 
     const auto window = kelda::parse_window_description(read_text(assets / "window.txt"));
-    const Pictures pics = make_all(assets, window);
     if (!sheet.empty()) {
-        write_sheet(sheet, pics, window, show, scale);
+        write_sheet(sheet, make_set(assets, window, factor), factor, window, show, scale);
         return 0;
     }
     fs::create_directories(out / "pictures");
-    for (const auto& [file, image] : pics.by_file) write_bytes(out / "pictures" / file, kelda::pictures::encode_bmp(image));
-    write_bytes(out / "icon.ico", kelda::pictures::encode_ico(pics.icon));
+    for (const auto& [file, image] : make_set(assets, window, 1))
+        write_bytes(out / "pictures" / file, kelda::pictures::encode_bmp(image));
+    write_bytes(out / "icon.ico", kelda::pictures::encode_ico(render_icon(assets / "art" / "icon.svg")));
+    for (const int f : kFactors) {
+        const fs::path dir = out / ("pictures@" + std::to_string(f) + "x");
+        fs::create_directories(dir);
+        for (const auto& [file, image] : make_set(assets, window, f))
+            write_bytes(dir / (stem(file) + ".png"), encode_png(image));
+    }
+    fs::create_directories(out / "hicolor");
+    for (const int size : kDesktopIconSizes) {
+        const auto rgba = render_desktop_icon(assets / "art" / "desktop_icon.svg", size);
+        const std::string name = std::to_string(size) + "x" + std::to_string(size) + ".png";
+        write_bytes(out / "hicolor" / name, kelda::png::encode(size, size, kelda::png::Channels::Rgba, rgba));
+    }
     return 0;
 }
 

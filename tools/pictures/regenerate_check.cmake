@@ -1,13 +1,22 @@
 # Renders the pictures afresh into OUT and compares them byte for byte with the
-# committed ones in ASSETS. Run as: cmake -DTOOL=... -DASSETS=... -DOUT=... -P this
+# committed ones in ASSETS: the 1:1 BMPs, the sets drawn at 2, 3 and 4 times,
+# the window's icon and the desktop icon's sizes.
+# Run as: cmake -DTOOL=... -DASSETS=... -DOUT=... -P this
 file(REMOVE_RECURSE ${OUT})
 execute_process(COMMAND ${TOOL} --assets ${ASSETS} --out ${OUT} RESULT_VARIABLE rendered)
 if(NOT rendered EQUAL 0)
   message(FATAL_ERROR "the picture generator failed")
 endif()
 
-file(GLOB fresh RELATIVE ${OUT} ${OUT}/pictures/*.bmp)
-file(GLOB committed RELATIVE ${ASSETS} ${ASSETS}/pictures/*.bmp)
+set(patterns pictures/*.bmp pictures@2x/*.png pictures@3x/*.png pictures@4x/*.png hicolor/*.png)
+set(fresh icon.ico)
+set(committed icon.ico)
+foreach(pattern IN LISTS patterns)
+  file(GLOB made RELATIVE ${OUT} ${OUT}/${pattern})
+  file(GLOB kept RELATIVE ${ASSETS} ${ASSETS}/${pattern})
+  list(APPEND fresh ${made})
+  list(APPEND committed ${kept})
+endforeach()
 list(SORT fresh)
 list(SORT committed)
 if(NOT fresh STREQUAL committed)
@@ -15,7 +24,7 @@ if(NOT fresh STREQUAL committed)
 endif()
 
 set(stale "")
-foreach(file IN LISTS fresh ITEMS icon.ico)
+foreach(file IN LISTS fresh)
   execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${OUT}/${file} ${ASSETS}/${file}
                   RESULT_VARIABLE differs)
   if(NOT differs EQUAL 0)
@@ -26,4 +35,4 @@ if(stale)
   message(FATAL_ERROR "committed pictures differ from their drawings (run the 'pictures' target): ${stale}")
 endif()
 list(LENGTH fresh count)
-message(STATUS "all ${count} pictures and the icon match their drawings")
+message(STATUS "all ${count} picture and icon files match their drawings")

@@ -1,0 +1,61 @@
+#include "toolkit/png_image.h"
+
+#include <climits>
+#include <cstring>
+
+// stb_image with its PNG decoder alone, reading from memory only, its
+// functions private to this file.
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO
+#define STBI_NO_LINEAR
+#define STBI_NO_HDR
+#define STBI_NO_FAILURE_STRINGS
+#define STBI_MAX_DIMENSIONS 16384
+#include <stb/stb_image.h>
+
+namespace kelda {
+
+namespace {
+
+// Whether the file has a tRNS chunk, which makes one colour of a grey or RGB
+// image (or entries of a palette) transparent; it must come before the image
+// data, so the walk stops there. A damaged chunk list ends the walk too and is
+// left to the decoder to refuse.
+bool has_transparent_colour(const std::uint8_t* bytes, std::size_t size) {
+    std::size_t at = 8;  // past the signature
+    while (at + 8 <= size) {
+        const std::uint32_t length = std::uint32_t(bytes[at]) << 24 | std::uint32_t(bytes[at + 1]) << 16 |
+                                     std::uint32_t(bytes[at + 2]) << 8 | bytes[at + 3];
+        const char* type = reinterpret_cast<const char*>(bytes + at + 4);
+        if (std::memcmp(type, "tRNS", 4) == 0) return true;
+        if (std::memcmp(type, "IDAT", 4) == 0 || length > size - at - 8) return false;
+        at += 12 + std::size_t(length);  // length, type, data, CRC
+    }
+    return false;
+}
+
+}  // namespace
+
+bool decode_png(const void* data, std::size_t size, int& w, int& h, std::vector<std::uint8_t>& rgb) {
+    w = h = 0;
+    rgb.clear();
+    if (!data || size == 0 || size > std::size_t(INT_MAX)) return false;
+    const auto* bytes = static_cast<const stbi_uc*>(data);
+    int width = 0, height = 0, channels = 0;
+    // Grey and RGB files (and palettes without transparency) have one and
+    // three channels; with an alpha channel two or four.
+    if (!stbi_info_from_memory(bytes, int(size), &width, &height, &channels) || (channels != 1 && channels != 3) ||
+        has_transparent_colour(bytes, size))
+        return false;
+    stbi_uc* pixels = stbi_load_from_memory(bytes, int(size), &width, &height, &channels, 3);
+    if (!pixels) return false;
+    rgb.assign(pixels, pixels + std::size_t(width) * std::size_t(height) * 3);
+    stbi_image_free(pixels);
+    w = width;
+    h = height;
+    return true;
+}
+
+}  // namespace kelda

@@ -1,0 +1,23 @@
+// Decoding PNG pictures held in memory: the picture sets drawn at 2, 3 and 4
+// times and their glyph sheets, which the program embeds as PNG files and
+// decodes only when the window is shown at a factor that needs them, never at
+// start-up at 1:1. Platform-free; used by the toolkit's screen and by the
+// checks of the committed pictures.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace kelda {
+
+// Decodes a PNG file of `size` bytes at `data` into `rgb`: w * h pixels of
+// three bytes each (red, green, blue), top row first, rows unpadded. Grey,
+// palette and RGB images of any bit depth are taken, grey as three equal
+// channels, 16 bits cut to 8. Returns false, with w = h = 0 and `rgb` empty,
+// for anything else: no PNG, a damaged or cut-off one, one with transparency
+// (an alpha channel or a transparent palette colour: the game's pictures key
+// out a colour instead), or one wider or higher than 16384 pixels.
+bool decode_png(const void* data, std::size_t size, int& w, int& h, std::vector<std::uint8_t>& rgb);
+
+}  // namespace kelda

@@ -1,0 +1,118 @@
+// The PNG decoder of the larger picture sets: the forms it takes and the ones
+// it refuses, on small files built here; and the game's own sets, as embedded.
+#include "support/png_files.h"
+#include "toolkit/assets.h"
+#include "toolkit/png_image.h"
+#include "toolkit/window_description.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace kelda::testing {
+namespace {
+
+std::string bytes(std::initializer_list<int> values) {
+    std::string out;
+    for (int v : values) out += static_cast<char>(v);
+    return out;
+}
+
+const std::string kPalette = bytes({10, 20, 30, 200, 100, 0, 255, 255, 255});
+
+struct Decodable {
+    const char* what;
+    std::string file;
+    int w, h;
+    std::vector<uint8_t> rgb;
+};
+
+TEST(PngImage, DecodesGreyPaletteAndRgbFilesToRgbRows) {
+    const std::vector<Decodable> cases = {
+        {"RGB, 8 bits", png_file({3, 2, 8, 2}, bytes({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18}), 9),
+         3, 2, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18}},
+        {"grey, 8 bits", png_file({2, 2, 8, 0}, bytes({0, 90, 180, 255}), 2), 2, 2,
+         {0, 0, 0, 90, 90, 90, 180, 180, 180, 255, 255, 255}},
+        {"palette, 8 bits", png_file({3, 1, 8, 3}, bytes({2, 0, 1}), 3, {{"PLTE", kPalette}}), 3, 1,
+         {255, 255, 255, 10, 20, 30, 200, 100, 0}},
+        {"palette, 2 bits", png_file({3, 1, 2, 3}, bytes({0b01'10'00'00}), 1, {{"PLTE", kPalette}}), 3, 1,
+         {200, 100, 0, 255, 255, 255, 10, 20, 30}},
+        {"RGB, 16 bits: the high byte", png_file({1, 1, 16, 2}, bytes({0x12, 0x34, 0xab, 0xcd, 0xff, 0x00}), 6), 1, 1,
+         {0x12, 0xab, 0xff}},
+    };
+    for (const Decodable& c : cases) {
+        SCOPED_TRACE(c.what);
+        int w = -1, h = -1;
+        std::vector<uint8_t> rgb;
+        ASSERT_TRUE(decode_png(c.file.data(), c.file.size(), w, h, rgb));
+        EXPECT_EQ(w, c.w);
+        EXPECT_EQ(h, c.h);
+        EXPECT_EQ(rgb, c.rgb);
+    }
+}
+
+TEST(PngImage, RefusesTransparencyDamageAndWhatIsNoPng) {
+    const std::string good = png_file({2, 2, 8, 2}, std::string(12, '\x40'), 6);
+    std::string broken_data = good;
+    broken_data[good.find("IDAT") + 6] = 0x07;  // the first block: a reserved block type
+    std::string too_wide = png_file({20000, 1, 8, 0}, std::string(20000, '\0'), 20000);
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"RGBA", png_file({1, 1, 8, 6}, bytes({1, 2, 3, 4}), 4)},
+        {"grey and alpha", png_file({1, 1, 8, 4}, bytes({1, 2}), 2)},
+        {"palette with a transparent entry", png_file({1, 1, 8, 3}, bytes({0}), 1, {{"PLTE", kPalette}, {"tRNS", bytes({0})}})},
+        {"RGB with a transparent colour", png_file({1, 1, 8, 2}, bytes({1, 2, 3}), 3, {{"tRNS", bytes({0, 1, 0, 2, 0, 3})}})},
+        {"cut off in the image data", good.substr(0, good.size() - 20)},
+        {"damaged image data", broken_data},
+        {"wider than 16384 pixels", too_wide},
+        {"a BMP", std::string("BM") + std::string(60, '\0')},
+        {"empty", ""},
+    };
+    for (const auto& [what, file] : cases) {
+        SCOPED_TRACE(what);
+        int w = 7, h = 7;
+        std::vector<uint8_t> rgb(5, 1);
+        EXPECT_FALSE(decode_png(file.data(), file.size(), w, h, rgb));
+        EXPECT_EQ(w, 0);
+        EXPECT_EQ(h, 0);
+        EXPECT_TRUE(rgb.empty());
+    }
+    // The good file that the damaged ones came from decodes.
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgb;
+    EXPECT_TRUE(decode_png(good.data(), good.size(), w, h, rgb));
+}
+
+// Every picture of the window and the glyph sheet are built into the program
+// at 2, 3 and 4 times, as PNG files that decode to N times the 1:1 size.
+TEST(EmbeddedSets, EveryPictureAndGlyphSheetDecodesAtItsFactor) {
+    const WindowDescription window = parse_window_description(embedded_file("window.txt"));
+    std::map<std::string, std::pair<int, int>> sizes;
+    for (const auto& c : window.components)
+        if (c.kind == ComponentKind::Picture) sizes[c.file] = {c.width, c.height};
+    ASSERT_EQ(sizes.size(), 30u);
+    for (int n : {2, 3, 4}) {
+        const std::string set = "pictures@" + std::to_string(n) + "x/";
+        for (const auto& [file, size] : sizes) {
+            const std::string name = set + file.substr(0, file.rfind('.')) + ".png";
+            SCOPED_TRACE(name);
+            const std::string_view png = embedded_file(name);
+            int w = 0, h = 0;
+            std::vector<uint8_t> rgb;
+            ASSERT_TRUE(decode_png(png.data(), png.size(), w, h, rgb));
+            EXPECT_EQ(w, size.first * n);
+            EXPECT_EQ(h, size.second * n);
+        }
+        const std::string glyphs = "glyphs@" + std::to_string(n) + "x";
+        SCOPED_TRACE(glyphs);
+        EXPECT_NE(embedded_file(glyphs + ".txt").find("size " + std::to_string(19 * n) + " "), std::string_view::npos);
+        const std::string_view sheet = embedded_file(glyphs + ".png");
+        int w = 0, h = 0;
+        std::vector<uint8_t> rgb;
+        EXPECT_TRUE(decode_png(sheet.data(), sheet.size(), w, h, rgb));
+    }
+}
+
+}  // namespace
+}  // namespace kelda::testing
