@@ -1,6 +1,10 @@
 #include "toolkit/picture_file.h"
 
+#include "toolkit/png_image.h"
+
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
 namespace kelda {
 
@@ -78,7 +82,22 @@ std::string encode_bmp(const Pixels& pixels) {
 }
 
 bool decode_picture(const void* data, size_t size, Pixels& out, std::string& error) {
-    return decode_bmp(data, size, out, error);
+    static const uint8_t png_signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (size < sizeof png_signature || std::memcmp(data, png_signature, sizeof png_signature) != 0)
+        return decode_bmp(data, size, out, error);
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgb;
+    if (!decode_png(data, size, w, h, rgb)) {
+        error = "not a PNG without transparency";
+        return false;
+    }
+    out = Pixels(w, h);
+    const uint8_t* in = rgb.data();
+    for (uint32_t& p : out.data) {
+        p = rgb_pixel(in[0], in[1], in[2]);
+        in += 3;
+    }
+    return true;
 }
 
 }  // namespace kelda
