@@ -26,11 +26,13 @@ public:
 };
 
 struct HeadlessGame {
-    HeadlessGame()
+    // The window shown at `factor` times its size, as a screen would choose it.
+    explicit HeadlessGame(int factor = 1)
         : layout(parse_window_description(Assets::embedded().description())),
           app(backend, Assets::embedded()),
           form(app) {
         app.set_tracer(&log);
+        backend.set_factor(factor);
         app.show(form);
     }
 
