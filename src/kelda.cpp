@@ -2,6 +2,7 @@
 #include "main.h"
 #include "toolkit/application.h"
 #include "toolkit/assets.h"
+#include "toolkit/display_choice.h"
 #include "toolkit/sdl_backend.h"
 
 #include <SDL.h>
@@ -48,6 +49,10 @@ int main(int, char**) {
         app = std::make_unique<kelda::Application>(*backend, assets);
         form = std::make_unique<TForm1>(*app);
         app->open_players(sound_directories());
+    } catch (const kelda::NoDisplayError& e) {
+        // Nowhere to show a message box: the terminal alone hears of it.
+        std::fprintf(stderr, "%s: %s\n", layout.caption.c_str(), e.what());
+        return 1;
     } catch (const std::exception& e) {
         form.reset();
         app.reset();

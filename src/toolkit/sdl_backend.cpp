@@ -1,6 +1,7 @@
 #include "toolkit/sdl_backend.h"
 
 #include "toolkit/audio_output.h"
+#include "toolkit/display_choice.h"
 #include "toolkit/icon.h"
 #include "toolkit/keys.h"
 #include "toolkit/player.h"
@@ -144,7 +145,7 @@ SdlBackend::SdlBackend(int width, int height, const std::string& caption)
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_PING, "0");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) throw StartupError(std::string("Cannot open the display: ") + SDL_GetError());
+    open_video();
 
     const SDL_Point place = centred(1);
     window_ = SDL_CreateWindow(caption.c_str(), place.x, place.y, width, height, SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
@@ -168,6 +169,25 @@ SdlBackend::SdlBackend(int width, int height, const std::string& caption)
         SDL_SetWindowSize(window_, width * scale_, height * scale_);
         const SDL_Point moved = centred(scale_);
         SDL_SetWindowPosition(window_, moved.x, moved.y);
+    }
+}
+
+// Starts SDL's video side on a driver that the environment points at, never
+// on the off-screen or dummy driver unless SDL_VIDEODRIVER asks for it.
+void SdlBackend::open_video() {
+    const char* display = SDL_getenv("DISPLAY");
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    const VideoChoice choice = choose_video(display, wayland, asked);
+    if (!choice.refusal.empty()) throw NoDisplayError(choice.refusal);
+    if (!choice.drivers.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, choice.drivers.c_str());
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) throw NoDisplayError(no_display_reason(display, wayland, asked, SDL_GetError()));
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver_allowed(driver ? driver : "", display, wayland, asked)) {
+        const std::string reason = no_display_reason(display, wayland, asked, std::string("SDL offers only its ") +
+                                                                                 (driver ? driver : "unknown") + " driver");
+        SDL_Quit();
+        throw NoDisplayError(reason);
     }
 }
 

@@ -101,6 +101,7 @@ public:
     int scale() const { return scale_; }
 
 private:
+    void open_video();
     bool translate(const SDL_Event& in, InputEvent& out);
     void set_scale(int scale);
     SDL_Point centred(int scale) const;
