@@ -215,6 +215,7 @@ void SdlBackend::set_scale(int scale) {
 SdlBackend::~SdlBackend() {
     audio_.reset();  // before SDL goes
     if (frame_) SDL_FreeSurface(frame_);
+    if (area_) SDL_FreeSurface(area_);
     if (hand_) SDL_FreeCursor(hand_);
     if (arrow_) SDL_FreeCursor(arrow_);
     if (window_) SDL_DestroyWindow(window_);
@@ -229,14 +230,74 @@ void SdlBackend::present(const SDL_Rect* rects, int count) {
     if (count <= 0) return;
     SDL_Surface* screen = SDL_GetWindowSurface(window_);
     if (!screen) return;
+    if (full_screen_ && !blacked_.is(screen)) return redraw();  // a new surface: black around it first
+    SDL_Surface* target = picture_area(screen);
+    if (!target) return;
+    const int f = place_.factor;
     pushed_.clear();
     for (int i = 0; i < count; ++i) {
         const SDL_Rect& r = rects[i];
-        enlarge(frame_, screen, r, scale_);
-        pushed_.push_back({r.x * scale_, r.y * scale_, r.w * scale_, r.h * scale_});
+        enlarge(frame_, target, r, f);
+        pushed_.push_back({place_.x + r.x * f, place_.y + r.y * f, r.w * f, r.h * f});
     }
-    SDL_UpdateWindowSurfaceRects(window_, pushed_.data(), static_cast<int>(pushed_.size()));
+    if (push_whole_)
+        SDL_UpdateWindowSurface(window_);
+    else
+        SDL_UpdateWindowSurfaceRects(window_, pushed_.data(), static_cast<int>(pushed_.size()));
+    push_whole_ = false;
     if (shown_) frame_on_screen_ = true;
+}
+
+// Where the frame goes in the window surface: the whole surface at the
+// window's scale, or in full screen the centred area at the largest factor
+// that fits, as a surface that shares the window surface's pixels.
+SDL_Surface* SdlBackend::picture_area(SDL_Surface* screen) {
+    if (!full_screen_) {
+        place_ = Placement{scale_, 0, 0};
+        return screen;
+    }
+    const Placement place = centred_placement(screen->w, screen->h, width_, height_);
+    if (area_ && area_of_.is(screen) && place.factor == place_.factor && place.x == place_.x &&
+        place.y == place_.y)
+        return area_;
+    if (area_) SDL_FreeSurface(area_);
+    place_ = place;
+    area_of_.set(screen);
+    const int bpp = screen->format->BytesPerPixel;
+    area_ = SDL_CreateRGBSurfaceWithFormatFrom(
+        static_cast<Uint8*>(screen->pixels) + place.y * screen->pitch + place.x * bpp,
+        std::min(width_ * place.factor, screen->w - place.x), std::min(height_ * place.factor, screen->h - place.y),
+        screen->format->BitsPerPixel, screen->pitch, screen->format->format);
+    set_double_click_radius(place_.factor);
+    return area_;
+}
+
+// The whole window drawn afresh: black where the frame does not go.
+void SdlBackend::redraw() {
+    SDL_Surface* screen = SDL_GetWindowSurface(window_);
+    if (!screen) return;
+    if (full_screen_) {
+        SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
+        blacked_.set(screen);
+    }
+    push_whole_ = true;
+    const SDL_Rect all{0, 0, width_, height_};
+    present(&all, 1);
+}
+
+void SdlBackend::set_full_screen(bool on) {
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
+    full_screen_ = on;
+    if (!on) {
+        if (area_) SDL_FreeSurface(area_);
+        area_ = nullptr;
+        area_of_ = blacked_ = SurfaceMark{};
+        set_double_click_radius(scale_);
+        SDL_SetWindowSize(window_, width_ * scale_, height_ * scale_);
+        const SDL_Point place = centred(scale_);
+        SDL_SetWindowPosition(window_, place.x, place.y);
+    }
+    redraw();
 }
 
 void SdlBackend::show() {
@@ -274,8 +335,12 @@ bool SdlBackend::translate(const SDL_Event& in, InputEvent& out) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             const SDL_Keysym& key = in.key.keysym;
-            const ScaleKeys::Verdict v = scale_keys_.take(in.type == SDL_KEYDOWN, key.scancode, key.sym, key.mod);
-            if (v.step) set_scale(scale_ + v.step);
+            const bool pressed = in.type == SDL_KEYDOWN;
+            const FullScreenKeys::Verdict f = full_screen_keys_.take(pressed, key.scancode, key.sym, key.mod);
+            if (f.toggle) set_full_screen(!full_screen_);
+            if (f.kept) return false;
+            const ScaleKeys::Verdict v = scale_keys_.take(pressed, key.scancode, key.sym, key.mod);
+            if (v.step && !full_screen_) set_scale(scale_ + v.step);
             if (v.kept) return false;
             out.kind = in.type == SDL_KEYDOWN ? K::Key : K::KeyUp;
             out.vk = virtual_key(key.sym, key.scancode);
@@ -284,22 +349,27 @@ bool SdlBackend::translate(const SDL_Event& in, InputEvent& out) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             out.kind = in.type == SDL_MOUSEBUTTONDOWN ? K::Press : K::Release;
-            out.x = to_client(in.button.x, scale_);
-            out.y = to_client(in.button.y, scale_);
+            out.x = to_client(in.button.x - place_.x, place_.factor);
+            out.y = to_client(in.button.y - place_.y, place_.factor);
             out.button = button_of(in.button.button);
             // Presses alternate single and double: the 2nd, 4th, ... of a run.
             out.double_click = in.type == SDL_MOUSEBUTTONDOWN && in.button.clicks >= 2 && in.button.clicks % 2 == 0;
             return true;
         case SDL_MOUSEMOTION:
             out.kind = K::Motion;
-            out.x = to_client(in.motion.x, scale_);
-            out.y = to_client(in.motion.y, scale_);
+            out.x = to_client(in.motion.x - place_.x, place_.factor);
+            out.y = to_client(in.motion.y - place_.y, place_.factor);
             return true;
         case SDL_QUIT: out.kind = K::Close; return true;
         case SDL_WINDOWEVENT:
             if (in.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                push_whole_ = full_screen_;  // the black around the frame is uncovered too
                 out.kind = K::Expose;
                 return true;
+            }
+            if (in.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && full_screen_) {
+                redraw();  // the screen's size has come: the factor and the place follow it
+                return false;
             }
             if (in.window.event == SDL_WINDOWEVENT_CLOSE) {
                 out.kind = K::Close;

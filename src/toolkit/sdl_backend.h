@@ -13,6 +13,13 @@
 // reach the game. The window is re-centred at each step and is never
 // resizable; mouse positions are divided back to 1:1 pixels.
 //
+// Full screen. F11 and Alt+Enter switch to SDL's desktop full screen and back
+// (sdl_full_screen.h): the frame is enlarged there by the largest whole factor
+// that fits the screen, centred on black, and mouse positions are mapped back
+// through the same offset and factor; back in the window, the window has its
+// scale again and is centred. These keys, too, never reach the game, and the
+// scale keys do nothing in full screen.
+//
 // The video driver is SDL's own choice: on a Wayland desktop that is XWayland,
 // where all of this holds. Under a native Wayland session (SDL_VIDEODRIVER=
 // wayland) the compositor places windows, so the window is not centred, and
@@ -21,9 +28,11 @@
 
 #include "toolkit/backend.h"
 #include "toolkit/mixer.h"
+#include "toolkit/sdl_full_screen.h"
 
 #include <SDL_keyboard.h>
 #include <SDL_rect.h>
+#include <SDL_surface.h>
 #include <SDL_scancode.h>
 
 #include <bitset>
@@ -99,11 +108,15 @@ public:
     void set_icon(const void* ico, size_t size);
 
     int scale() const { return scale_; }
+    bool full_screen() const { return full_screen_; }
 
 private:
     void open_video();
     bool translate(const SDL_Event& in, InputEvent& out);
     void set_scale(int scale);
+    void set_full_screen(bool on);
+    void redraw();
+    SDL_Surface* picture_area(SDL_Surface* screen);
     SDL_Point centred(int scale) const;
 
     SDL_Window* window_ = nullptr;
@@ -111,6 +124,21 @@ private:
     int width_, height_;
     int scale_ = 1, max_scale_ = 1;
     ScaleKeys scale_keys_;
+    FullScreenKeys full_screen_keys_;
+    bool full_screen_ = false;
+    Placement place_;                // of the frame in the window, as last drawn
+    SDL_Surface* area_ = nullptr;    // the frame's place inside the window surface, in full screen
+    // Which window surface something was done to: SDL makes a new one when
+    // the window's size changes.
+    struct SurfaceMark {
+        const void* pixels = nullptr;
+        int w = 0, h = 0;
+        bool is(const SDL_Surface* s) const { return pixels == s->pixels && w == s->w && h == s->h; }
+        void set(const SDL_Surface* s) { *this = {s->pixels, s->w, s->h}; }
+    };
+    SurfaceMark area_of_;  // the window surface that area_ lies in
+    SurfaceMark blacked_;  // the one made black around the frame
+    bool push_whole_ = false;        // the next push takes the whole window (the black around too)
     std::vector<SDL_Rect> pushed_;
     SDL_Cursor* hand_ = nullptr;
     SDL_Cursor* arrow_ = nullptr;
