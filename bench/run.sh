@@ -5,8 +5,9 @@
 #   instruction counts per operation, for start-up to the first frame (the game
 #   and the bare floor) and for a scripted minute of play through the replay
 #   tool; wall-clock start-up under Xvfb -noreset (game and floor interleaved,
-#   median of BENCH_RUNS each), peak memory, key-press-to-repaint latency, and
-#   CPU while idle and playing.
+#   median of BENCH_RUNS each), peak memory, key-press-to-repaint latency, CPU
+#   while idle and playing, and with SDL's virtual gamepad plugged in, the
+#   wake-ups of a waiting game and the time from a pad press to the game.
 #
 #   bash bench/run.sh BUILD_DIR
 set -euo pipefail
@@ -84,5 +85,8 @@ say "key press to repaint"
 say "CPU while waiting and playing (about a minute)"
 "$WATCH" idle "$B/bench/kelda-ticker" "$GAME" >"$OUT/idle.txt"
 SDL_AUDIODRIVER=dummy "$WATCH" idle "$B/bench/kelda-ticker" "$GAME" >"$OUT/idle-audio.txt"
+
+say "gamepad: wake-ups while waiting, press to game (about 30 s)"
+"$B/bench/pad-watch" "$HERE/../assets" 60 >"$OUT/pad.txt" || true
 
 python3 "$HERE/table.py" "$OUT" | tee "$OUT/table.txt"

@@ -5,6 +5,7 @@
 #include "toolkit/icon.h"
 #include "toolkit/keys.h"
 #include "toolkit/player.h"
+#include "toolkit/sdl_gamepad.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>  // brings in the X headers, whose macros clash with our names
@@ -138,7 +139,10 @@ ScaleKeys::Verdict ScaleKeys::take(bool pressed, SDL_Scancode scancode, SDL_Keyc
 }
 
 SdlBackend::SdlBackend(int width, int height, const std::string& caption)
-    : width_(width), height_(height), audio_(std::make_unique<AudioOutput>(mixer_)) {
+    : width_(width),
+      height_(height),
+      audio_(std::make_unique<AudioOutput>(mixer_)),
+      pads_(std::make_unique<SdlGamepads>()) {
     mixer_.set_wake([this] { audio_->settle(now_ms()); });
     // Without this SDL probes OpenGL for a surface it never needs: the frame is
     // composed in software and goes straight to the screen.
@@ -214,6 +218,7 @@ void SdlBackend::set_scale(int scale) {
 
 SdlBackend::~SdlBackend() {
     audio_.reset();  // before SDL goes
+    pads_.reset();
     if (frame_) SDL_FreeSurface(frame_);
     if (area_) SDL_FreeSurface(area_);
     if (hand_) SDL_FreeCursor(hand_);
@@ -380,22 +385,48 @@ bool SdlBackend::translate(const SDL_Event& in, InputEvent& out) {
     }
 }
 
+void SdlBackend::set_pad_start_point(int x, int y) { pads_->set_start_point(x, y); }
+
+size_t SdlBackend::open_pads() const { return pads_->open_pads(); }
+
+bool SdlBackend::take_pending(InputEvent& out) {
+    if (pending_.empty()) return false;
+    out = pending_.front();
+    pending_.pop_front();
+    return true;
+}
+
 bool SdlBackend::poll(InputEvent& event) {
+    if (take_pending(event)) return true;
     SDL_Event e;
-    while (SDL_PollEvent(&e))
+    while (SDL_PollEvent(&e)) {
+        if (pads_->take(e, now_ms(), pending_)) {
+            if (take_pending(event)) return true;
+            continue;
+        }
         if (translate(e, event)) return true;
+    }
     return false;
 }
 
 Backend::Wait SdlBackend::wait(InputEvent& event, int64_t deadline_ms) {
-    if (frame_on_screen_) audio_->start();
+    if (frame_on_screen_) {
+        audio_->start();
+        pads_->start();
+    }
     for (;;) {
-        audio_->settle(now_ms());
-        int timeout = -1;
-        if (deadline_ms >= 0) timeout = static_cast<int>(std::max<int64_t>(0, deadline_ms - now_ms()));
+        if (take_pending(event)) return Wait::Event;
+        const int64_t now = now_ms();
+        audio_->settle(now);
+        pads_->update(now);  // when due; what changed is in SDL's queue now
+        int64_t timeout = -1;
+        if (deadline_ms >= 0) timeout = std::max<int64_t>(0, deadline_ms - now);
         if (audio_->awake() && (timeout < 0 || timeout > kAudioSettleMs)) timeout = kAudioSettleMs;
+        const int64_t pads_due = pads_->next_update_ms();
+        if (pads_due >= 0 && (timeout < 0 || timeout > pads_due - now)) timeout = std::max<int64_t>(0, pads_due - now);
         SDL_Event e;
-        if (SDL_WaitEventTimeout(&e, timeout)) {
+        if (SDL_WaitEventTimeout(&e, static_cast<int>(timeout))) {
+            if (pads_->take(e, now_ms(), pending_)) continue;
             if (translate(e, event)) return Wait::Event;
             continue;
         }

@@ -20,6 +20,10 @@
 // scale again and is centred. These keys, too, never reach the game, and the
 // scale keys do nothing in full screen.
 //
+// Gamepads (sdl_gamepad.h) are brought up with the sound, after the first
+// frame; their controls come out of poll() and wait() as the key and mouse
+// events that they stand for (pad_mapping.h).
+//
 // The video driver is SDL's own choice: on a Wayland desktop that is XWayland,
 // where all of this holds. Under a native Wayland session (SDL_VIDEODRIVER=
 // wayland) the compositor places windows, so the window is not centred, and
@@ -36,6 +40,7 @@
 #include <SDL_scancode.h>
 
 #include <bitset>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -104,6 +109,10 @@ public:
     void show_message(const std::string& title, const std::string& text) override;
     Mixer* mixer() override { return &mixer_; }
 
+    // Where a gamepad's Start presses the mouse: the new-game button's centre.
+    void set_pad_start_point(int x, int y);
+    size_t open_pads() const;
+
     // Sets the window's icon from an ICO file's bytes; a bad icon is ignored.
     void set_icon(const void* ico, size_t size);
 
@@ -113,6 +122,7 @@ public:
 private:
     void open_video();
     bool translate(const SDL_Event& in, InputEvent& out);
+    bool take_pending(InputEvent& out);
     void set_scale(int scale);
     void set_full_screen(bool on);
     void redraw();
@@ -144,6 +154,8 @@ private:
     SDL_Cursor* arrow_ = nullptr;
     Mixer mixer_;
     std::unique_ptr<class AudioOutput> audio_;
+    std::unique_ptr<class SdlGamepads> pads_;
+    std::deque<InputEvent> pending_;  // what a pad's event stands for, not yet taken
     bool shown_ = false;
     bool frame_on_screen_ = false;
 };
