@@ -372,8 +372,8 @@ bool SdlBackend::translate(const SDL_Event& in, InputEvent& out) {
                 out.kind = K::Expose;
                 return true;
             }
-            if (in.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && full_screen_) {
-                redraw();  // the screen's size has come: the factor and the place follow it
+            if (in.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                redraw();  // a new size has come (in full screen the factor and the place follow it)
                 return false;
             }
             if (in.window.event == SDL_WINDOWEVENT_CLOSE) {
@@ -386,8 +386,6 @@ bool SdlBackend::translate(const SDL_Event& in, InputEvent& out) {
 }
 
 void SdlBackend::set_pad_start_point(int x, int y) { pads_->set_start_point(x, y); }
-
-size_t SdlBackend::open_pads() const { return pads_->open_pads(); }
 
 bool SdlBackend::take_pending(InputEvent& out) {
     if (pending_.empty()) return false;

@@ -111,7 +111,6 @@ public:
 
     // Where a gamepad's Start presses the mouse: the new-game button's centre.
     void set_pad_start_point(int x, int y);
-    size_t open_pads() const;
 
     // Sets the window's icon from an ICO file's bytes; a bad icon is ignored.
     void set_icon(const void* ico, size_t size);

@@ -53,8 +53,6 @@ public:
     // Reads the pads if that is due; what changed comes as SDL events.
     void update(int64_t now_ms);
 
-    size_t open_pads() const { return pads_.size(); }
-
 private:
     struct Pad {
         _SDL_GameController* controller;

@@ -81,6 +81,18 @@ wait_geometry "0 0 $SCREEN_W $SCREEN_H" "after F11 at scale 2"
 xdotool key --window "$win" F11
 wait_geometry "$(((SCREEN_W - 746) / 2)) $(((SCREEN_H - 458) / 2)) 746 458" "after F11 back to scale 2"
 
+# The window is drawn afresh at its size: a corner of the case, which nothing
+# ever covers, is the case's own at twice its size.
+convert "$CASE" -crop 40x30+0+0 +repage -scale 200% "$WORK/corner-2.png"
+diff=
+for _ in $(seq 20); do
+  shoot "$win" "$WORK/back.png"
+  diff=$(differing_pixels "$WORK/back.png" "$WORK/corner-2.png" 80x60+0+0)
+  [ "$diff" = 0 ] && break
+  sleep 0.1
+done
+[ "$diff" = 0 ] || fail "back in the window the picture's corner differs from the case's in $diff pixels"
+
 click_at "$win" $((338 * 2)) $((59 * 2))  # the close button
 wait_exit $pid
 rc=$EXIT_CODE
