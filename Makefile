@@ -26,12 +26,13 @@ CMAKE_ARGS ?=
 RUN_PACKAGES  = cmake g++ make pkg-config libsdl2-dev zlib1g-dev
 # What the tests need besides: GoogleTest, the asset makers' libraries and
 # font (their outputs are checked against the committed files), a virtual X
-# server with input and screenshot tools for the end-to-end tests, and the
-# packaging tools and validators for the package test.
+# server with input and screenshot tools and a window manager (full screen is
+# the window manager's to grant) for the end-to-end tests, and the packaging
+# tools and validators (lintian among them) for the package test.
 TEST_PACKAGES = libgtest-dev libsdl2-ttf-dev libfontconfig-dev libfreetype-dev fonts-liberation2 \
-                librsvg2-dev libcairo2-dev xvfb xauth xfonts-base xdotool x11-utils imagemagick \
+                librsvg2-dev libcairo2-dev xvfb xauth xfonts-base xdotool x11-utils imagemagick openbox \
                 clang libclang-rt-dev valgrind \
-                $(PACKAGE_PACKAGES) desktop-file-utils appstream
+                $(PACKAGE_PACKAGES) desktop-file-utils appstream lintian
 # What `make package` needs: dpkg-shlibdeps, and `file`, with which CPack
 # finds the programs to hand to it.
 PACKAGE_PACKAGES = dpkg-dev file

@@ -5,8 +5,9 @@
 #   instruction counts per operation, for start-up to the first frame (the game
 #   and the bare floor) and for a scripted minute of play through the replay
 #   tool; wall-clock start-up under Xvfb -noreset (game and floor interleaved,
-#   median of BENCH_RUNS each), peak memory, key-press-to-repaint latency, and
-#   CPU while idle and playing.
+#   median of BENCH_RUNS each), peak memory, key-press-to-repaint latency, CPU
+#   while idle and playing, and with SDL's virtual gamepad plugged in, the
+#   wake-ups of a waiting game and the time from a pad press to the game.
 #
 #   bash bench/run.sh BUILD_DIR
 set -euo pipefail
@@ -43,7 +44,7 @@ SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy valgrind --tool=callgrind \
 
 say "instructions from start to the first frame"
 for k in 1 2; do  # twice, to show how well they repeat
-  "$WATCH" startup --hold 4000 valgrind --tool=callgrind --dump-before='kelda::SdlBackend::open_audio*' \
+  "$WATCH" startup --hold 4000 valgrind --tool=callgrind --dump-before='kelda::AudioOutput::start*' \
     --callgrind-out-file="$OUT/startup-game-$k.cg" "$GAME" >/dev/null 2>"$OUT/startup-game-$k.log"
   "$WATCH" startup --hold 4000 valgrind --tool=callgrind --dump-before=SDL_DestroyWindow \
     --callgrind-out-file="$OUT/startup-floor-$k.cg" "$FLOOR" >/dev/null 2>"$OUT/startup-floor-$k.log"
@@ -84,5 +85,8 @@ say "key press to repaint"
 say "CPU while waiting and playing (about a minute)"
 "$WATCH" idle "$B/bench/kelda-ticker" "$GAME" >"$OUT/idle.txt"
 SDL_AUDIODRIVER=dummy "$WATCH" idle "$B/bench/kelda-ticker" "$GAME" >"$OUT/idle-audio.txt"
+
+say "gamepad: wake-ups while waiting, press to game (about 30 s)"
+"$B/bench/pad-watch" "$HERE/../assets" 60 >"$OUT/pad.txt" || true
 
 python3 "$HERE/table.py" "$OUT" | tee "$OUT/table.txt"

@@ -148,6 +148,17 @@ for name, label in (("idle.txt", "no sound device"), ("idle-audio.txt", "sound d
     rows.append((f"CPU playing ({label})", fmt(r["playing_pct"], " %", 3),
                  f"plain 50 ms loop {r['ticker_pct']:.3f} %, ratio {fmt(ratio, ' x', 2)}; target <= 2.5 x"))
 
+pad = pairs("pad.txt")
+if pad:
+    p = pad[0]
+    rows.append(("wake-ups waiting, no pad", fmt(p["nopad_wakeups_per_s"], " /s", 1),
+                 f"CPU {p['nopad_cpu_pct']:.3f} %, over 5 s; target 0"))
+    rows.append(("wake-ups waiting, a pad plugged in", fmt(p["pad_wakeups_per_s"], " /s", 1),
+                 f"CPU {p['pad_cpu_pct']:.3f} %, over 10 s; target <= about 45 /s, as an open sound device"))
+    rows.append(("pad press to game", fmt(p["median_us"] / 1000, " ms", 1),
+                 f"median of {p['presses']:.0f}, 90th centile {p['p90_us'] / 1000:.1f} ms, "
+                 f"most {p['max_us'] / 1000:.1f} ms; target <= 20 ms"))
+
 w1 = max(len(r[0]) for r in rows)
 w2 = max(len(r[1]) for r in rows)
 print(f"| {'what':<{w1}} | {'figure':>{w2}} | note")

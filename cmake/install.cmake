@@ -2,15 +2,23 @@
 #
 #   lib/kelda/kelda, 1.wav, 2.wav     the program with its wave files beside it
 #   bin/kelda                         a relative symbolic link to the program
+#                                     (games/kelda in the .deb, as Debian has it)
 #   share/applications/kelda.desktop  the desktop entry
 #   share/icons/hicolor/NxN/apps/kelda.png   the desktop icon at each size
 #   share/icons/hicolor/scalable/apps/kelda.svg   and its drawing
 #   share/metainfo/org.example.kelda.metainfo.xml   the AppStream description
+#   share/man/man6/kelda.6.gz         the manual page
+#   share/doc/kelda/copyright, changelog.Debian.gz   in the .deb only
 #
 # The program looks for its wave files in its own folder, found from the
 # resolved path of the running executable, so the tree works under any prefix
 # and from any place it is unpacked to. `cpack -G DEB` (`make package`) builds
 # a .deb whose dependencies dpkg-shlibdeps finds.
+#
+# Components: what has none (CMake's "Unspecified") goes everywhere;
+# "launcher" is bin/kelda, for `make install` alone; "debian" holds what only
+# the .deb has (EXCLUDE_FROM_ALL keeps it out of a plain install), which CPack
+# asks for by name.
 
 include(GNUInstallDirs)
 set(KELDA_GAME_DIR lib/kelda)  # not CMAKE_INSTALL_LIBDIR: no multiarch folder for a program
@@ -21,7 +29,7 @@ install(FILES "${KELDA_ASSETS_DIR}/1.wav" "${KELDA_ASSETS_DIR}/2.wav" DESTINATIO
 file(RELATIVE_PATH kelda_link_target "/root/${CMAKE_INSTALL_BINDIR}" "/root/${KELDA_GAME_DIR}/kelda")
 file(MAKE_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/launcher")
 file(CREATE_LINK "${kelda_link_target}" "${CMAKE_CURRENT_BINARY_DIR}/launcher/kelda" SYMBOLIC)
-install(FILES "${CMAKE_CURRENT_BINARY_DIR}/launcher/kelda" DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES "${CMAKE_CURRENT_BINARY_DIR}/launcher/kelda" DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT launcher)
 
 # The desktop icon in the icon theme: drawn in full colour from
 # assets/art/desktop_icon.svg, rendered by tools/pictures at each size into
@@ -38,21 +46,67 @@ install(FILES "${KELDA_ASSETS_DIR}/art/desktop_icon.svg"
 install(FILES dist/kelda.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES dist/kelda.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo RENAME org.example.kelda.metainfo.xml)
 
+# The manual page, and for the .deb Debian's copyright and changelog files:
+# compressed as Debian wants them, with no file name or time stamp inside.
+set(kelda_docs_dir "${CMAKE_CURRENT_BINARY_DIR}/docs")
+set(kelda_docs)
+foreach(doc "dist/kelda.6:kelda.6.gz" "dist/debian/changelog:changelog.Debian.gz")
+  string(REPLACE ":" ";" doc "${doc}")
+  list(GET doc 0 doc_source)
+  list(GET doc 1 doc_output)
+  add_custom_command(
+    OUTPUT "${kelda_docs_dir}/${doc_output}"
+    COMMAND "${CMAKE_COMMAND}" -E make_directory "${kelda_docs_dir}"
+    COMMAND sh -c "gzip -9nc \"$1\" >\"$2\"" gzip "${CMAKE_CURRENT_SOURCE_DIR}/${doc_source}" "${kelda_docs_dir}/${doc_output}"
+    DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${doc_source}"
+    VERBATIM)
+  list(APPEND kelda_docs "${kelda_docs_dir}/${doc_output}")
+endforeach()
+add_custom_target(kelda-docs ALL DEPENDS ${kelda_docs})
+install(FILES "${kelda_docs_dir}/kelda.6.gz" DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+
+# Debian keeps games' programs in /usr/games: the .deb's launcher link is there.
+file(MAKE_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/launcher-games")
+file(RELATIVE_PATH kelda_games_link_target "/root/games" "/root/${KELDA_GAME_DIR}/kelda")
+file(CREATE_LINK "${kelda_games_link_target}" "${CMAKE_CURRENT_BINARY_DIR}/launcher-games/kelda" SYMBOLIC)
+install(FILES "${CMAKE_CURRENT_BINARY_DIR}/launcher-games/kelda" DESTINATION games COMPONENT debian EXCLUDE_FROM_ALL)
+install(FILES dist/debian/copyright "${kelda_docs_dir}/changelog.Debian.gz" DESTINATION ${CMAKE_INSTALL_DOCDIR}
+        COMPONENT debian EXCLUDE_FROM_ALL)
+install(FILES dist/debian/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME kelda
+        COMPONENT debian EXCLUDE_FROM_ALL)
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kelda)
 set(CPACK_PACKAGE_VENDOR "Kelda developers")
 set(CPACK_PACKAGE_CONTACT "Kelda developers <kelda@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "hand-held LCD arcade game: toss the food, keep the mice hungry")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "hand-held LCD arcade game: toss the food, keep the mice hungry
- Kelda is a small arcade game in one fixed window drawn as the face of a
- hand-held liquid-crystal game. A cook tosses a cutlet, a sausage and a fish
- with his frying pan; every food that finds no pan is eaten by a mouse.")
+# The synopsis line is the summary above; this is the long description alone
+# (CPack indents its lines and turns the empty one into Debian's " .").
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Kelda is a small arcade game in one fixed window drawn as the face of a
+hand-held liquid-crystal game. A cook tosses a cutlet, a sausage and a fish
+with his frying pan; every food that finds no pan is eaten by a mouse.
+
+It plays from the keyboard, the mouse or a gamepad, in a window at a whole
+multiple of its size or in full screen.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# A Debian revision, as a package of software that has a life of its own
+# outside Debian: the changelog is then changelog.Debian.
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+# Lintian (the package test runs it) finds no error and no warning but the
+# one let stand, with its reason, in dist/debian/lintian-overrides. Of its
+# notes for information it leaves three that the build flags would answer:
+# hardening-no-bindnow and hardening-no-fortify-functions (Debian's own
+# builds add -z now and _FORTIFY_SOURCE through dpkg-buildflags; this build
+# keeps the compiler's defaults) and binary-has-unneeded-section .comment
+# (the compiler's version note, which CPack's strip leaves).
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
+set(CPACK_COMPONENTS_ALL Unspecified debian)
 include(CPack)
 
 if(KELDA_TESTS AND NOT KELDA_SANITIZE)  # a sanitized build is not for packaging

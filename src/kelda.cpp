@@ -2,6 +2,7 @@
 #include "main.h"
 #include "toolkit/application.h"
 #include "toolkit/assets.h"
+#include "toolkit/display_choice.h"
 #include "toolkit/sdl_backend.h"
 
 #include <SDL.h>
@@ -45,9 +46,15 @@ int main(int, char**) {
         backend = std::make_unique<kelda::SdlBackend>(layout.width, layout.height, layout.caption);
         const std::string_view icon = kelda::embedded_file("icon.ico");
         backend->set_icon(icon.data(), icon.size());
+        if (const kelda::ComponentSpec* game = layout.find("Image3"))  // a pad's Start is the new-game button
+            backend->set_pad_start_point(game->left + game->width / 2, game->top + game->height / 2);
         app = std::make_unique<kelda::Application>(*backend, assets);
         form = std::make_unique<TForm1>(*app);
         app->open_players(sound_directories());
+    } catch (const kelda::NoDisplayError& e) {
+        // Nowhere to show a message box: the terminal alone hears of it.
+        std::fprintf(stderr, "%s: %s\n", layout.caption.c_str(), e.what());
+        return 1;
     } catch (const std::exception& e) {
         form.reset();
         app.reset();

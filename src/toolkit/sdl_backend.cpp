@@ -1,9 +1,11 @@
 #include "toolkit/sdl_backend.h"
 
 #include "toolkit/audio_output.h"
+#include "toolkit/display_choice.h"
 #include "toolkit/icon.h"
 #include "toolkit/keys.h"
 #include "toolkit/player.h"
+#include "toolkit/sdl_gamepad.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>  // brings in the X headers, whose macros clash with our names
@@ -137,14 +139,17 @@ ScaleKeys::Verdict ScaleKeys::take(bool pressed, SDL_Scancode scancode, SDL_Keyc
 }
 
 SdlBackend::SdlBackend(int width, int height, const std::string& caption)
-    : width_(width), height_(height), audio_(std::make_unique<AudioOutput>(mixer_)) {
+    : width_(width),
+      height_(height),
+      audio_(std::make_unique<AudioOutput>(mixer_)),
+      pads_(std::make_unique<SdlGamepads>()) {
     mixer_.set_wake([this] { audio_->settle(now_ms()); });
     // Without this SDL probes OpenGL for a surface it never needs: the frame is
     // composed in software and goes straight to the screen.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_PING, "0");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) throw StartupError(std::string("Cannot open the display: ") + SDL_GetError());
+    open_video();
 
     const SDL_Point place = centred(1);
     window_ = SDL_CreateWindow(caption.c_str(), place.x, place.y, width, height, SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
@@ -168,6 +173,25 @@ SdlBackend::SdlBackend(int width, int height, const std::string& caption)
     }
 }
 
+// Starts SDL's video side on a driver that the environment points at, never
+// on the off-screen or dummy driver unless SDL_VIDEODRIVER asks for it.
+void SdlBackend::open_video() {
+    const char* display = SDL_getenv("DISPLAY");
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    const VideoChoice choice = choose_video(display, wayland, asked);
+    if (!choice.refusal.empty()) throw NoDisplayError(choice.refusal);
+    if (!choice.drivers.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, choice.drivers.c_str());
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) throw NoDisplayError(no_display_reason(display, wayland, asked, SDL_GetError()));
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver_allowed(driver ? driver : "", display, wayland, asked)) {
+        const std::string reason = no_display_reason(display, wayland, asked, std::string("SDL offers only its ") +
+                                                                                 (driver ? driver : "unknown") + " driver");
+        SDL_Quit();
+        throw NoDisplayError(reason);
+    }
+}
+
 // The place of the window at `scale` in the centre of the primary screen:
 // halves with the remainder dropped, never above or left of its corner.
 SDL_Point SdlBackend::centred(int scale) const {
@@ -185,11 +209,14 @@ void SdlBackend::set_scale(int scale) {
     SDL_SetWindowSize(window_, width_ * scale_, height_ * scale_);
     const SDL_Point place = centred(scale_);
     SDL_SetWindowPosition(window_, place.x, place.y);
+    redraw();
 }
 
 SdlBackend::~SdlBackend() {
     audio_.reset();  // before SDL goes
+    pads_.reset();
     if (staging_) SDL_FreeSurface(staging_);
+    if (area_) SDL_FreeSurface(area_);
     if (hand_) SDL_FreeCursor(hand_);
     if (arrow_) SDL_FreeCursor(arrow_);
     if (window_) SDL_DestroyWindow(window_);
@@ -198,15 +225,15 @@ SdlBackend::~SdlBackend() {
 
 int64_t SdlBackend::now_ms() { return static_cast<int64_t>(SDL_GetTicks64()); }
 
-// The surface that frames are enlarged into: the window's own when it is laid
-// out as the frame is, else a staging surface of its size that is blitted
-// (converting) to it.
-SDL_Surface* SdlBackend::target(SDL_Surface* screen) {
-    const Uint32 f = screen->format->format;
-    if (f == SDL_PIXELFORMAT_RGB888 || f == SDL_PIXELFORMAT_ARGB8888) return screen;
-    if (!staging_ || staging_->w != screen->w || staging_->h != screen->h) {
+// The surface that frames are enlarged into: the picture's area of the
+// window surface when it is laid out as the frame is, else a staging surface
+// of its size that is blitted (converting) to it.
+SDL_Surface* SdlBackend::drawable(SDL_Surface* area) {
+    const Uint32 f = area->format->format;
+    if (f == SDL_PIXELFORMAT_RGB888 || f == SDL_PIXELFORMAT_ARGB8888) return area;
+    if (!staging_ || staging_->w != area->w || staging_->h != area->h) {
         if (staging_) SDL_FreeSurface(staging_);
-        staging_ = SDL_CreateRGBSurfaceWithFormat(0, screen->w, screen->h, 32, SDL_PIXELFORMAT_RGB888);
+        staging_ = SDL_CreateRGBSurfaceWithFormat(0, area->w, area->h, 32, SDL_PIXELFORMAT_RGB888);
     }
     return staging_;
 }
@@ -215,22 +242,96 @@ void SdlBackend::present(const Frame& frame, const Area* areas, int count) {
     if (count <= 0) return;
     SDL_Surface* screen = SDL_GetWindowSurface(window_);
     if (!screen) return;
-    SDL_Surface* to = target(screen);
-    if (!to) return;
+    if (full_screen_ && !blacked_.is(screen)) {  // a new surface: black around the picture first
+        SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
+        blacked_.set(screen);
+        push_whole_ = true;
+    }
+    SDL_Surface* area = picture_area(screen);
+    if (!area) return;
+    const int f = place_.factor;
     // The frame holds `frame.scale` pixels per window pixel; the rest of the
-    // factor is enlarged here.
-    const int rest = std::max(1, scale_ / frame.scale);
+    // factor is enlarged here. A frame composed for another factor is not
+    // shown: the loop is asked to compose one for this factor first.
+    if (f % frame.scale != 0) return redraw();
+    const int rest = f / frame.scale;
+    SDL_Surface* to = drawable(area);
+    if (!to) return;
     pushed_.clear();
     for (int i = 0; i < count; ++i) {
         const Area& a = areas[i];
-        const Area in_frame{a.x * frame.scale, a.y * frame.scale, a.w * frame.scale, a.h * frame.scale};
-        enlarge(frame, to, in_frame, rest);
-        SDL_Rect r{a.x * scale_, a.y * scale_, a.w * scale_, a.h * scale_};
-        if (to != screen) SDL_BlitSurface(to, &r, screen, &r);
-        pushed_.push_back(r);
+        enlarge(frame, to, {a.x * frame.scale, a.y * frame.scale, a.w * frame.scale, a.h * frame.scale}, rest);
+        SDL_Rect r{a.x * f, a.y * f, a.w * f, a.h * f};
+        if (to != area) SDL_BlitSurface(to, &r, area, &r);
+        pushed_.push_back({place_.x + r.x, place_.y + r.y, r.w, r.h});
     }
-    SDL_UpdateWindowSurfaceRects(window_, pushed_.data(), static_cast<int>(pushed_.size()));
+    if (push_whole_)
+        SDL_UpdateWindowSurface(window_);
+    else
+        SDL_UpdateWindowSurfaceRects(window_, pushed_.data(), static_cast<int>(pushed_.size()));
+    push_whole_ = false;
     if (shown_) frame_on_screen_ = true;
+}
+
+// Where the frame goes in the window surface: the whole surface at the
+// window's scale, or in full screen the centred area at the largest factor
+// that fits, as a surface that shares the window surface's pixels.
+SDL_Surface* SdlBackend::picture_area(SDL_Surface* screen) {
+    if (!full_screen_) {
+        place_ = Placement{scale_, 0, 0};
+        return screen;
+    }
+    const Placement place = centred_placement(screen->w, screen->h, width_, height_);
+    if (area_ && area_of_.is(screen) && place.factor == place_.factor && place.x == place_.x &&
+        place.y == place_.y)
+        return area_;
+    if (area_) SDL_FreeSurface(area_);
+    place_ = place;
+    area_of_.set(screen);
+    const int bpp = screen->format->BytesPerPixel;
+    area_ = SDL_CreateRGBSurfaceWithFormatFrom(
+        static_cast<Uint8*>(screen->pixels) + place.y * screen->pitch + place.x * bpp,
+        std::min(width_ * place.factor, screen->w - place.x), std::min(height_ * place.factor, screen->h - place.y),
+        screen->format->BitsPerPixel, screen->pitch, screen->format->format);
+    set_double_click_radius(place_.factor);
+    return area_;
+}
+
+// The whole window to be drawn afresh, at the factor it now shows the
+// picture at: in full screen black goes around the picture first, and the
+// loop is asked to compose the window for that factor (which repaints it
+// whole, with the picture set that suits the factor).
+void SdlBackend::redraw() {
+    blacked_ = SurfaceMark{};
+    push_whole_ = true;
+    InputEvent rescale;
+    rescale.kind = InputEvent::Kind::Rescale;
+    rescale.scale = factor();
+    if (pending_.empty() || pending_.back().kind != InputEvent::Kind::Rescale || pending_.back().scale != rescale.scale)
+        pending_.push_back(rescale);
+}
+
+// The factor the picture is shown at: the window's scale, or in full screen
+// the one that the window surface's size gives (as picture_area finds it).
+int SdlBackend::factor() const {
+    if (!full_screen_) return scale_;
+    const SDL_Surface* screen = SDL_GetWindowSurface(window_);
+    return screen ? centred_placement(screen->w, screen->h, width_, height_).factor : place_.factor;
+}
+
+void SdlBackend::set_full_screen(bool on) {
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
+    full_screen_ = on;
+    if (!on) {
+        if (area_) SDL_FreeSurface(area_);
+        area_ = nullptr;
+        area_of_ = blacked_ = SurfaceMark{};
+        set_double_click_radius(scale_);
+        SDL_SetWindowSize(window_, width_ * scale_, height_ * scale_);
+        const SDL_Point place = centred(scale_);
+        SDL_SetWindowPosition(window_, place.x, place.y);
+    }
+    redraw();
 }
 
 void SdlBackend::show() {
@@ -268,16 +369,12 @@ bool SdlBackend::translate(const SDL_Event& in, InputEvent& out) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             const SDL_Keysym& key = in.key.keysym;
-            const ScaleKeys::Verdict v = scale_keys_.take(in.type == SDL_KEYDOWN, key.scancode, key.sym, key.mod);
-            if (v.step) {
-                const int before = scale_;
-                set_scale(scale_ + v.step);
-                if (scale_ != before) {
-                    out.kind = K::Rescale;  // the window is recomposed for its new size
-                    out.scale = scale_;
-                    return true;
-                }
-            }
+            const bool pressed = in.type == SDL_KEYDOWN;
+            const FullScreenKeys::Verdict f = full_screen_keys_.take(pressed, key.scancode, key.sym, key.mod);
+            if (f.toggle) set_full_screen(!full_screen_);
+            if (f.kept) return false;
+            const ScaleKeys::Verdict v = scale_keys_.take(pressed, key.scancode, key.sym, key.mod);
+            if (v.step && !full_screen_) set_scale(scale_ + v.step);
             if (v.kept) return false;
             out.kind = in.type == SDL_KEYDOWN ? K::Key : K::KeyUp;
             out.vk = virtual_key(key.sym, key.scancode);
@@ -286,22 +383,27 @@ bool SdlBackend::translate(const SDL_Event& in, InputEvent& out) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             out.kind = in.type == SDL_MOUSEBUTTONDOWN ? K::Press : K::Release;
-            out.x = to_client(in.button.x, scale_);
-            out.y = to_client(in.button.y, scale_);
+            out.x = to_client(in.button.x - place_.x, place_.factor);
+            out.y = to_client(in.button.y - place_.y, place_.factor);
             out.button = button_of(in.button.button);
             // Presses alternate single and double: the 2nd, 4th, ... of a run.
             out.double_click = in.type == SDL_MOUSEBUTTONDOWN && in.button.clicks >= 2 && in.button.clicks % 2 == 0;
             return true;
         case SDL_MOUSEMOTION:
             out.kind = K::Motion;
-            out.x = to_client(in.motion.x, scale_);
-            out.y = to_client(in.motion.y, scale_);
+            out.x = to_client(in.motion.x - place_.x, place_.factor);
+            out.y = to_client(in.motion.y - place_.y, place_.factor);
             return true;
         case SDL_QUIT: out.kind = K::Close; return true;
         case SDL_WINDOWEVENT:
             if (in.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                push_whole_ = full_screen_;  // the black around the frame is uncovered too
                 out.kind = K::Expose;
                 return true;
+            }
+            if (in.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                redraw();  // a new size has come (in full screen the factor and the place follow it)
+                return false;
             }
             if (in.window.event == SDL_WINDOWEVENT_CLOSE) {
                 out.kind = K::Close;
@@ -312,22 +414,46 @@ bool SdlBackend::translate(const SDL_Event& in, InputEvent& out) {
     }
 }
 
+void SdlBackend::set_pad_start_point(int x, int y) { pads_->set_start_point(x, y); }
+
+bool SdlBackend::take_pending(InputEvent& out) {
+    if (pending_.empty()) return false;
+    out = pending_.front();
+    pending_.pop_front();
+    return true;
+}
+
 bool SdlBackend::poll(InputEvent& event) {
+    if (take_pending(event)) return true;
     SDL_Event e;
-    while (SDL_PollEvent(&e))
+    while (SDL_PollEvent(&e)) {
+        if (pads_->take(e, now_ms(), pending_)) {
+            if (take_pending(event)) return true;
+            continue;
+        }
         if (translate(e, event)) return true;
+    }
     return false;
 }
 
 Backend::Wait SdlBackend::wait(InputEvent& event, int64_t deadline_ms) {
-    if (frame_on_screen_) audio_->start();
+    if (frame_on_screen_) {
+        audio_->start();
+        pads_->start();
+    }
     for (;;) {
-        audio_->settle(now_ms());
-        int timeout = -1;
-        if (deadline_ms >= 0) timeout = static_cast<int>(std::max<int64_t>(0, deadline_ms - now_ms()));
+        if (take_pending(event)) return Wait::Event;
+        const int64_t now = now_ms();
+        audio_->settle(now);
+        pads_->update(now);  // when due; what changed is in SDL's queue now
+        int64_t timeout = -1;
+        if (deadline_ms >= 0) timeout = std::max<int64_t>(0, deadline_ms - now);
         if (audio_->awake() && (timeout < 0 || timeout > kAudioSettleMs)) timeout = kAudioSettleMs;
+        const int64_t pads_due = pads_->next_update_ms();
+        if (pads_due >= 0 && (timeout < 0 || timeout > pads_due - now)) timeout = std::max<int64_t>(0, pads_due - now);
         SDL_Event e;
-        if (SDL_WaitEventTimeout(&e, timeout)) {
+        if (SDL_WaitEventTimeout(&e, static_cast<int>(timeout))) {
+            if (pads_->take(e, now_ms(), pending_)) continue;
             if (translate(e, event)) return Wait::Event;
             continue;
         }

@@ -13,6 +13,17 @@
 // reach the game. The window is re-centred at each step and is never
 // resizable; mouse positions are divided back to 1:1 pixels.
 //
+// Full screen. F11 and Alt+Enter switch to SDL's desktop full screen and back
+// (sdl_full_screen.h): the frame is enlarged there by the largest whole factor
+// that fits the screen, centred on black, and mouse positions are mapped back
+// through the same offset and factor; back in the window, the window has its
+// scale again and is centred. These keys, too, never reach the game, and the
+// scale keys do nothing in full screen.
+//
+// Gamepads (sdl_gamepad.h) are brought up with the sound, after the first
+// frame; their controls come out of poll() and wait() as the key and mouse
+// events that they stand for (pad_mapping.h).
+//
 // The video driver is SDL's own choice: on a Wayland desktop that is XWayland,
 // where all of this holds. Under a native Wayland session (SDL_VIDEODRIVER=
 // wayland) the compositor places windows, so the window is not centred, and
@@ -21,12 +32,15 @@
 
 #include "toolkit/backend.h"
 #include "toolkit/mixer.h"
+#include "toolkit/sdl_full_screen.h"
 
 #include <SDL_keyboard.h>
 #include <SDL_rect.h>
+#include <SDL_surface.h>
 #include <SDL_scancode.h>
 
 #include <bitset>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -89,21 +103,30 @@ public:
     Wait wait(InputEvent& event, int64_t deadline_ms) override;
     void sleep_ms(int ms) override;
     void present(const Frame& frame, const Area* areas, int count) override;
-    int factor() const override { return scale_; }
+    int factor() const override;
     void show() override;
     void set_hand_cursor(bool hand) override;
     void show_message(const std::string& title, const std::string& text) override;
     Mixer* mixer() override { return &mixer_; }
 
+    // Where a gamepad's Start presses the mouse: the new-game button's centre.
+    void set_pad_start_point(int x, int y);
+
     // Sets the window's icon from an ICO file's bytes; a bad icon is ignored.
     void set_icon(const void* ico, size_t size);
 
     int scale() const { return scale_; }
+    bool full_screen() const { return full_screen_; }
 
 private:
+    void open_video();
     bool translate(const SDL_Event& in, InputEvent& out);
-    SDL_Surface* target(SDL_Surface* screen);
+    bool take_pending(InputEvent& out);
+    SDL_Surface* drawable(SDL_Surface* area);
     void set_scale(int scale);
+    void set_full_screen(bool on);
+    void redraw();
+    SDL_Surface* picture_area(SDL_Surface* screen);
     SDL_Point centred(int scale) const;
 
     SDL_Window* window_ = nullptr;
@@ -113,11 +136,28 @@ private:
     int width_, height_;
     int scale_ = 1, max_scale_ = 1;
     ScaleKeys scale_keys_;
+    FullScreenKeys full_screen_keys_;
+    bool full_screen_ = false;
+    Placement place_;                // of the frame in the window, as last drawn
+    SDL_Surface* area_ = nullptr;    // the frame's place inside the window surface, in full screen
+    // Which window surface something was done to: SDL makes a new one when
+    // the window's size changes.
+    struct SurfaceMark {
+        const void* pixels = nullptr;
+        int w = 0, h = 0;
+        bool is(const SDL_Surface* s) const { return pixels == s->pixels && w == s->w && h == s->h; }
+        void set(const SDL_Surface* s) { *this = {s->pixels, s->w, s->h}; }
+    };
+    SurfaceMark area_of_;  // the window surface that area_ lies in
+    SurfaceMark blacked_;  // the one made black around the frame
+    bool push_whole_ = false;        // the next push takes the whole window (the black around too)
     std::vector<SDL_Rect> pushed_;
     SDL_Cursor* hand_ = nullptr;
     SDL_Cursor* arrow_ = nullptr;
     Mixer mixer_;
     std::unique_ptr<class AudioOutput> audio_;
+    std::unique_ptr<class SdlGamepads> pads_;
+    std::deque<InputEvent> pending_;  // what a pad stands for, and rescales: not yet taken
     bool shown_ = false;
     bool frame_on_screen_ = false;
 };

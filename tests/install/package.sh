@@ -1,15 +1,20 @@
 # The .deb: built by CPack, it depends on SDL2 and the C and C++ run-time
-# alone, unpacks into the game's folder with its wave files, the launcher,
-# the desktop entry, the icon theme's sizes and the AppStream description, all
-# of which pass their validators; the installed game, started through its
-# launcher from the scratch root, opens its window under the desktop entry's
-# window class, says nothing on stderr (no sound here) and ends with 0 on a
-# close request from the system.
+# alone and passes lintian (no error, no warning but those let stand with a
+# reason in dist/debian/lintian-overrides); it unpacks into the game's folder
+# with its wave files, the launcher in /usr/games as Debian has games, the
+# manual page, the copyright file (machine-readable, the MIT licence) and the
+# changelog, the desktop entry, the icon theme's sizes and the AppStream
+# description, all of which pass their validators; the installed game,
+# started through its launcher from the scratch root, opens its window under
+# the desktop entry's window class, says nothing on stderr (no sound here)
+# and ends with 0 on a close request from the system. A plain install into a
+# prefix has the launcher in bin/ and none of the Debian files.
 #
 #   bash package.sh PATH/TO/kelda WORK_DIR BUILD_DIR ASSETS_DIR
 source "$(dirname "$0")/../e2e/lib.bash"
 BUILD=$3
 ASSETS=$4
+SOURCE=$(cd "$(dirname "$0")/../.." && pwd)
 
 cpack -G DEB --config "$BUILD/CPackConfig.cmake" -B "$WORK/out" >"$WORK/cpack.log" 2>&1 ||
   fail "cpack failed: $(cat "$WORK/cpack.log")"
@@ -29,16 +34,45 @@ for dep in $(echo "$depends" | tr ',' '\n' | awk '{print $1}'); do
 done
 [ $sdl = yes ] || fail "the package does not depend on SDL2: $depends"
 
+# Lintian, Debian's own checker: overridden tags are not counted.
+lintian --fail-on error,warning --display-info "$deb" >"$WORK/lintian.log" 2>&1 ||
+  fail "lintian: $(cat "$WORK/lintian.log")"
+grep -E '^[EW]: ' "$WORK/lintian.log" && fail "lintian reports the above"
+
 ROOT="$WORK/root"
 dpkg -x "$deb" "$ROOT"
 GAME="$ROOT/usr/lib/kelda"
+DOC="$ROOT/usr/share/doc/kelda"
 for f in "$GAME/kelda" "$GAME/1.wav" "$GAME/2.wav" "$ROOT/usr/share/applications/kelda.desktop" \
-  "$ROOT/usr/share/metainfo/org.example.kelda.metainfo.xml"; do
+  "$ROOT/usr/share/metainfo/org.example.kelda.metainfo.xml" "$ROOT/usr/share/man/man6/kelda.6.gz" \
+  "$DOC/copyright" "$DOC/changelog.Debian.gz"; do
   [ -f "$f" ] || fail "${f#"$ROOT"} is not in the package"
 done
 [ -x "$GAME/kelda" ] || fail "the program is not executable"
-[ -L "$ROOT/usr/bin/kelda" ] && [ "$(readlink -f "$ROOT/usr/bin/kelda")" = "$(readlink -f "$GAME/kelda")" ] ||
-  fail "usr/bin/kelda is not a link to the program: $(ls -l "$ROOT/usr/bin/kelda" 2>&1)"
+[ -L "$ROOT/usr/games/kelda" ] && [ "$(readlink -f "$ROOT/usr/games/kelda")" = "$(readlink -f "$GAME/kelda")" ] ||
+  fail "usr/games/kelda is not a link to the program: $(ls -l "$ROOT/usr/games/kelda" 2>&1)"
+[ ! -e "$ROOT/usr/bin" ] || fail "the package has a usr/bin: $(ls "$ROOT/usr/bin")"
+
+# The manual page renders without a warning and has the sections a player looks for.
+man --warnings -l "$ROOT/usr/share/man/man6/kelda.6.gz" >"$WORK/man.txt" 2>"$WORK/man.log" ||
+  fail "man: $(cat "$WORK/man.log")"
+[ ! -s "$WORK/man.log" ] || fail "man warns: $(cat "$WORK/man.log")"
+for section in NAME SYNOPSIS DESCRIPTION "HOW TO PLAY" KEYS GAMEPAD FILES "EXIT STATUS"; do
+  grep -q "^$section" "$WORK/man.txt" || fail "the manual page has no $section section"
+done
+# The copyright file is Debian's machine-readable kind, under the licence of
+# the project's LICENSE, whose text it holds word for word.
+head -n 1 "$DOC/copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  fail "the copyright file is not in Debian's machine-readable format"
+grep -q "^Copyright: .*the Kelda authors" "$DOC/copyright" || fail "the copyright file names no holder"
+awk '/^License: Expat$/ {on = 1; next} on && /^ / {print substr($0, 2)}' "$DOC/copyright" | sed 's/^\.$//' \
+  >"$WORK/copyright-licence.txt"
+tail -n +5 "$SOURCE/LICENSE" | diff - "$WORK/copyright-licence.txt" >"$WORK/licence.diff" ||
+  fail "the copyright file's licence is not LICENSE's: $(cat "$WORK/licence.diff")"
+grep -q '<project_license>MIT</project_license>' "$ROOT/usr/share/metainfo/org.example.kelda.metainfo.xml" ||
+  fail "the AppStream description names no licence"
+zcat "$DOC/changelog.Debian.gz" | head -n 1 | grep -q "^kelda ($(dpkg-deb -f "$deb" Version))" ||
+  fail "the changelog's first entry is not this version: $(zcat "$DOC/changelog.Debian.gz" | head -n 1)"
 
 # The desktop icon: the committed rendering at each size of the icon theme,
 # and its drawing as the scalable size.
@@ -61,9 +95,20 @@ entry() { awk -F= -v key="$1" '$1 == key {print substr($0, length(key) + 2)}' "$
 grep -qx 'Categories=Game;ArcadeGame;' "$desktop" || fail "the desktop entry's categories: $(entry Categories)"
 wm_class=$(entry StartupWMClass)
 
+# A plain install into a prefix: the launcher in bin/, the manual page, and
+# nothing that only the .deb has.
+PREFIX_DIR="$WORK/prefix"
+cmake --install "$BUILD" --prefix "$PREFIX_DIR" >"$WORK/install.log" 2>&1 || fail "cmake --install: $(cat "$WORK/install.log")"
+[ -L "$PREFIX_DIR/bin/kelda" ] && [ "$(readlink -f "$PREFIX_DIR/bin/kelda")" = "$(readlink -f "$PREFIX_DIR/lib/kelda/kelda")" ] ||
+  fail "bin/kelda of a plain install is not a link to the program: $(ls -l "$PREFIX_DIR/bin/kelda" 2>&1)"
+[ -f "$PREFIX_DIR/share/man/man6/kelda.6.gz" ] || fail "a plain install has no manual page"
+for f in games share/doc/kelda/copyright share/lintian; do
+  [ ! -e "$PREFIX_DIR/$f" ] || fail "a plain install has the .deb's $f"
+done
+
 unset SDL_AUDIODRIVER SDL_VIDEODRIVER GDK_SCALE QT_SCALE_FACTOR
 start_xvfb 1024x768
-"$ROOT/usr/bin/kelda" >"$WORK/stdout" 2>"$WORK/stderr" &
+"$ROOT/usr/games/kelda" >"$WORK/stdout" 2>"$WORK/stderr" &
 pid=$!
 win=$(wait_window Kelda)
 read -r _ _ w h < <(geometry "$win")

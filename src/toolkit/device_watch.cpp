@@ -1,0 +1,90 @@
+#include "toolkit/device_watch.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+
+namespace kelda {
+
+namespace {
+
+constexpr uint32_t kNotices = IN_CREATE | IN_ATTRIB | IN_MOVED_TO;
+
+bool starts_with(const std::string& text, const std::string& prefix) { return text.compare(0, prefix.size(), prefix) == 0; }
+
+}  // namespace
+
+std::vector<DeviceWatch::Folder> DeviceWatch::input_devices() {
+    return {{"/dev/input", {"event", "js"}}, {"/dev", {"hidraw", "input"}}};
+}
+
+DeviceWatch::DeviceWatch(std::vector<Folder> folders, Changed changed)
+    : folders_(std::move(folders)), watches_(folders_.size(), -1), changed_(std::move(changed)) {
+    inotify_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (inotify_ < 0) return;  // no notices here: pads plugged in later go unseen
+    if (pipe2(stop_, O_CLOEXEC) != 0) {
+        close(inotify_);
+        inotify_ = -1;
+        return;
+    }
+    watch_new_folders();
+    thread_ = std::thread([this] { run(); });
+}
+
+DeviceWatch::~DeviceWatch() {
+    if (thread_.joinable()) {
+        const char stop = 1;
+        while (write(stop_[1], &stop, 1) < 0 && errno == EINTR) {
+        }
+        thread_.join();
+    }
+    for (int fd : {inotify_, stop_[0], stop_[1]})
+        if (fd >= 0) close(fd);
+}
+
+void DeviceWatch::watch_new_folders() {
+    for (size_t i = 0; i < folders_.size(); ++i)
+        if (watches_[i] < 0) watches_[i] = inotify_add_watch(inotify_, folders_[i].path.c_str(), kNotices);
+}
+
+void DeviceWatch::run() {
+    alignas(inotify_event) char buffer[16 * (sizeof(inotify_event) + NAME_MAX + 1)];
+    for (;;) {
+        pollfd fds[2] = {{inotify_, POLLIN, 0}, {stop_[0], POLLIN, 0}};
+        if (poll(fds, 2, -1) < 0) {
+            if (errno == EINTR) continue;
+            return;
+        }
+        if (fds[1].revents) return;
+        const ssize_t n = read(inotify_, buffer, sizeof buffer);
+        if (n <= 0) continue;
+        // A folder made just now, such as the first /dev/input, is watched
+        // before anyone hears of it, so nothing made in it from then on is missed.
+        watch_new_folders();
+        for (ssize_t at = 0; at < n;) {
+            const auto* notice = reinterpret_cast<const inotify_event*>(buffer + at);
+            at += static_cast<ssize_t>(sizeof(inotify_event) + notice->len);
+            if (notice->mask & IN_IGNORED) {  // the folder has gone; watched again if it comes back
+                for (int& wd : watches_)
+                    if (wd == notice->wd) wd = -1;
+                continue;
+            }
+            if (!notice->len) continue;
+            const std::string name(notice->name);
+            for (size_t i = 0; i < folders_.size(); ++i) {
+                if (watches_[i] != notice->wd) continue;
+                for (const std::string& prefix : folders_[i].prefixes)
+                    if (starts_with(name, prefix)) {
+                        changed_(name);
+                        break;
+                    }
+            }
+        }
+    }
+}
+
+}  // namespace kelda

@@ -1,0 +1,43 @@
+// Where the window may go: which of SDL's video drivers the environment points
+// at, and whether the one that SDL came up with is one of them. SDL 2 on its
+// own falls back to its invisible off-screen driver when no display can be
+// opened, and the game would then run unseen for ever; the SDL backend asks
+// these before and after it starts SDL's video side. Platform-free.
+#pragma once
+
+#include "toolkit/player.h"
+
+#include <string>
+
+namespace kelda {
+
+// There is no display to show the window on. Reported on stderr alone: no
+// message box can be shown either.
+struct NoDisplayError : StartupError {
+    using StartupError::StartupError;
+};
+
+struct VideoChoice {
+    // The drivers for SDL to try, in SDL's own order ("x11", "wayland",
+    // "x11,wayland"); empty when SDL_VIDEODRIVER names them itself.
+    std::string drivers;
+    // Not empty when there is nothing to try: the reason, as one sentence.
+    std::string refusal;
+};
+
+// From the values of DISPLAY, WAYLAND_DISPLAY and SDL_VIDEODRIVER (null or
+// empty: not set). SDL's off-screen and dummy drivers, and any other that the
+// environment does not point at, are used only when SDL_VIDEODRIVER names them.
+VideoChoice choose_video(const char* display, const char* wayland_display, const char* videodriver);
+
+// Whether `driver`, the one SDL's video side came up with, is one that the
+// environment asked for or points at.
+bool driver_allowed(const std::string& driver, const char* display, const char* wayland_display,
+                    const char* videodriver);
+
+// The reason given when SDL's video side cannot start or came up with a
+// driver that is not allowed; `detail` is SDL's own word on it.
+std::string no_display_reason(const char* display, const char* wayland_display, const char* videodriver,
+                              const std::string& detail);
+
+}  // namespace kelda

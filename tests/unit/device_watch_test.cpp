@@ -1,0 +1,69 @@
+// The device watch calls back for new files whose names a pad's device can
+// have, in each folder it watches, also in a folder that comes only later,
+// and for nothing else.
+#include "toolkit/device_watch.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace kelda {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(DeviceWatch, CallsBackForDeviceNamesInTheWatchedFolders) {
+    char name[] = "/tmp/kelda-watch-XXXXXX";
+    ASSERT_NE(mkdtemp(name), nullptr);
+    const std::string dev = name, input = dev + "/input";
+
+    std::mutex mutex;
+    std::condition_variable came;
+    std::vector<std::string> seen;
+    {
+        DeviceWatch watch({{input, {"event", "js"}}, {dev, {"hidraw", "input"}}}, [&](const std::string& file) {
+            std::lock_guard<std::mutex> lock(mutex);
+            seen.push_back(file);
+            came.notify_all();
+        });
+        // Each step makes a file and waits for the list of names called back
+        // so far; a name that must not count is made before one that must, so
+        // it would show first.
+        struct Step {
+            std::string make;  // a path; ending in / makes a folder
+            std::vector<std::string> seen;
+        };
+        const Step steps[] = {
+            {dev + "/tty9", {}},
+            {dev + "/hidraw3", {"hidraw3"}},
+            {input + "/", {"hidraw3", "input"}},  // the input folder comes, and is watched from now on
+            {input + "/mouse0", {"hidraw3", "input"}},
+            {input + "/event12", {"hidraw3", "input", "event12"}},
+            {dev + "/event5", {"hidraw3", "input", "event12"}},  // not a name that counts in this folder
+            {input + "/js0", {"hidraw3", "input", "event12", "js0"}},
+        };
+        for (const Step& s : steps) {
+            SCOPED_TRACE(s.make);
+            if (s.make.back() == '/')
+                ASSERT_EQ(mkdir(s.make.c_str(), 0755), 0);
+            else
+                std::ofstream(s.make) << "";
+            if (s.seen.empty()) continue;
+            std::unique_lock<std::mutex> lock(mutex);
+            came.wait_for(lock, 5s, [&] { return seen.size() >= s.seen.size(); });
+            EXPECT_EQ(seen, s.seen);
+        }
+    }
+    std::system(("rm -rf '" + dev + "'").c_str());
+}
+
+}  // namespace
+}  // namespace kelda
