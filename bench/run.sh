@@ -5,8 +5,9 @@
 #   instruction counts per operation, for start-up to the first frame (the game
 #   and the bare floor) and for a scripted minute of play through the replay
 #   tool; wall-clock start-up under Xvfb -noreset (game and floor interleaved,
-#   median of BENCH_RUNS each), peak memory, key-press-to-repaint latency, CPU
-#   while idle and playing, and with SDL's virtual gamepad plugged in, the
+#   median of BENCH_RUNS each), start-up at twice the size, the program's and
+#   the package's size, peak memory, key-press-to-repaint latency, CPU while
+#   idle and playing, and with SDL's virtual gamepad plugged in, the
 #   wake-ups of a waiting game and the time from a pad press to the game.
 #
 #   bash bench/run.sh BUILD_DIR
@@ -49,6 +50,16 @@ for k in 1 2; do  # twice, to show how well they repeat
   "$WATCH" startup --hold 4000 valgrind --tool=callgrind --dump-before=SDL_DestroyWindow \
     --callgrind-out-file="$OUT/startup-floor-$k.cg" "$FLOOR" >/dev/null 2>"$OUT/startup-floor-$k.log"
 done
+say "instructions from start to the first frame at twice the size (the 2x picture set)"
+GDK_SCALE=2 "$WATCH" startup --hold 4000 valgrind --tool=callgrind --dump-before='kelda::AudioOutput::start*' \
+  --callgrind-out-file="$OUT/startup-game-2x.cg" "$GAME" >/dev/null 2>"$OUT/startup-game-2x.log"
+
+say "the program's and the package's size"
+strip -o "$OUT/kelda.stripped" "$GAME"
+stat -c 'bytes=%s' "$OUT/kelda.stripped" >"$OUT/program-size.txt"
+if cpack -G DEB --config "$B/CPackConfig.cmake" -B "$OUT/deb" >"$OUT/cpack.log" 2>&1; then
+  stat -c 'bytes=%s' "$OUT"/deb/*.deb >"$OUT/package-size.txt"
+fi
 
 say "a scripted minute of play"
 SDL_VIDEODRIVER=dummy "$B/bench/kelda-soak-bench" --minutes 1 --script "$OUT/minute.script" >/dev/null

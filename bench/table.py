@@ -107,7 +107,16 @@ if game_i[0] and floor_i[0]:
     rows.append(("instructions: start to first frame, game", fmt(game_i[0]), spread(game_i)))
     rows.append(("instructions: start to first frame, floor", fmt(floor_i[0]), spread(floor_i)))
     rows.append(("  ratio game / floor", fmt(game_i[0] / floor_i[0], " x", 2), "target <= 1.4 x"))
+game_2x = callgrind_total("startup-game-2x.cg.1")
+if game_2x and game_i[0]:
+    rows.append(("instructions: start to first frame at 2x", fmt(game_2x),
+                 f"{game_2x / game_i[0]:.2f} x the 1:1 start; target <= 1.5 x"))
 rows.append(("instructions: a scripted minute (replay)", fmt(minute[0]), spread(minute)))
+for name, what, note in (("program-size.txt", "size: the program, stripped", "every picture set built in"),
+                         ("package-size.txt", "size: the .deb", "target < 5 MB")):
+    size = median(name, "bytes")
+    if size:
+        rows.append((what, fmt(size / 1e6, " MB", 2), note))
 
 g, fl = median("startup-game.txt", "frame_us"), median("startup-floor.txt", "frame_us")
 runs = len(pairs("startup-game.txt"))
