@@ -8,7 +8,9 @@
 #   median of BENCH_RUNS each), start-up at twice the size, the program's and
 #   the package's size, peak memory, key-press-to-repaint latency, CPU while
 #   idle and playing, and with SDL's virtual gamepad plugged in, the
-#   wake-ups of a waiting game and the time from a pad press to the game.
+#   wake-ups of a waiting game and the time from a pad press to the game;
+#   for a pad with a device node, the node watch's wake-ups and its time from
+#   input to telling the game, over a pipe.
 #
 #   bash bench/run.sh BUILD_DIR
 set -euo pipefail
@@ -99,5 +101,7 @@ SDL_AUDIODRIVER=dummy "$WATCH" idle "$B/bench/kelda-ticker" "$GAME" >"$OUT/idle-
 
 say "gamepad: wake-ups while waiting, press to game (about 30 s)"
 "$B/bench/pad-watch" "$HERE/../assets" 60 >"$OUT/pad.txt" || true
+say "gamepad with a device node: the node watch over a pipe (about 10 s)"
+"$B/bench/node-watch" 200 >"$OUT/node.txt" || true
 
 python3 "$HERE/table.py" "$OUT" | tee "$OUT/table.txt"

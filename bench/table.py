@@ -162,11 +162,23 @@ if pad:
     p = pad[0]
     rows.append(("wake-ups waiting, no pad", fmt(p["nopad_wakeups_per_s"], " /s", 1),
                  f"CPU {p['nopad_cpu_pct']:.3f} %, over 5 s; target 0"))
-    rows.append(("wake-ups waiting, a pad plugged in", fmt(p["pad_wakeups_per_s"], " /s", 1),
-                 f"CPU {p['pad_cpu_pct']:.3f} %, over 10 s; target <= about 45 /s, as an open sound device"))
+    rows.append(("wake-ups waiting, a pad without a node", fmt(p["pad_wakeups_per_s"], " /s", 1),
+                 f"CPU {p['pad_cpu_pct']:.3f} %, over 10 s; SDL's virtual pad, read every 19 ms (about 53 /s); "
+                 "a pad with a node: the node watch below"))
     rows.append(("pad press to game", fmt(p["median_us"] / 1000, " ms", 1),
                  f"median of {p['presses']:.0f}, 90th centile {p['p90_us'] / 1000:.1f} ms, "
                  f"most {p['max_us'] / 1000:.1f} ms; target <= 20 ms"))
+
+node = pairs("node.txt")
+if node:
+    n = node[0]
+    rows.append(("node watch wake-ups, no input", fmt(n["idle_wakeups_per_s"], " /s", 1),
+                 f"{n['idle_calls_per_s']:.1f} calls /s, over 3 s: an untouched pad with a node; target 0"))
+    rows.append(("node watch calls, input every 1 ms", fmt(n["stream_calls_per_s"], " /s", 1),
+                 f"its thread waking {n['stream_wakeups_per_s']:.0f} /s; target <= 200 /s (one per 5 ms)"))
+    rows.append(("node input to the watch's call", fmt(n["median_us"] / 1000, " ms", 3),
+                 f"median of {n['presses']:.0f}, 90th centile {n['p90_us'] / 1000:.3f} ms, "
+                 f"most {n['max_us'] / 1000:.3f} ms"))
 
 w1 = max(len(r[0]) for r in rows)
 w2 = max(len(r[1]) for r in rows)

@@ -1,14 +1,23 @@
 #include "toolkit/sdl_gamepad.h"
 
 #include "toolkit/device_watch.h"
+#include "toolkit/node_watch.h"
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdint>
 
 namespace kelda {
 
 namespace {
+
+// What a watch's wake-up event says, in its user.code.
+enum Wake : Sint32 {
+    kDeviceCame,  // a device file was made: SDL sees the pad at a reading soon
+    kNodeInput,   // input on a pad's node: read the pads now
+    kNodeGone,    // a pad's node failed (user.data1: the pad's id)
+};
 
 PadButton button_of(Uint8 b) {
     switch (b) {
@@ -39,7 +48,8 @@ SdlGamepads::SdlGamepads() {
 }
 
 SdlGamepads::~SdlGamepads() {
-    watch_.reset();  // its thread may be about to push an event
+    watch_.reset();  // their threads may be about to push an event
+    nodes_.reset();
     for (Pad& pad : pads_) SDL_GameControllerClose(pad.controller);
     if (available_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
@@ -55,14 +65,22 @@ void SdlGamepads::start() {
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return;  // no pads here: keys and mouse only
     available_ = true;
     wake_event_ = SDL_RegisterEvents(1);
-    if (wake_event_ == static_cast<Uint32>(-1)) return;
-    const Uint32 type = wake_event_;
-    watch_ = std::make_unique<DeviceWatch>(DeviceWatch::input_devices(), [type](const std::string&) {
-        SDL_Event e{};
-        e.type = type;
-        SDL_PushEvent(&e);
-    });
+    if (wake_event_ == static_cast<Uint32>(-1)) {
+        wake_event_ = 0;  // no watches: pads plugged in later go unseen, all pads are read on the timer
+        return;
+    }
+    watch_ = std::make_unique<DeviceWatch>(DeviceWatch::input_devices(),
+                                           [this](const std::string&) { push_wake(kDeviceCame, -1); });
     // The pads plugged in already come as SDL_CONTROLLERDEVICEADDED events.
+}
+
+// Called on the watches' threads: wake_event_ is set before they start.
+void SdlGamepads::push_wake(int kind, int32_t id) const {
+    SDL_Event e{};
+    e.type = wake_event_;
+    e.user.code = kind;
+    e.user.data1 = reinterpret_cast<void*>(static_cast<intptr_t>(id));
+    SDL_PushEvent(&e);
 }
 
 SdlGamepads::Pad* SdlGamepads::find(int32_t id) {
@@ -71,12 +89,27 @@ SdlGamepads::Pad* SdlGamepads::find(int32_t id) {
     return nullptr;
 }
 
-void SdlGamepads::open(int device_index) {
+void SdlGamepads::open(int device_index, int64_t now_ms) {
     if (find(SDL_JoystickGetDeviceInstanceID(device_index))) return;
     SDL_GameController* controller = SDL_GameControllerOpen(device_index);
     if (!controller) return;
     const int32_t id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
-    pads_.push_back(Pad{controller, id, PadMapping(start_x_, start_y_)});
+    const bool timed = !watch_node(controller, id);
+    pads_.push_back(Pad{controller, id, PadMapping(start_x_, start_y_), timed});
+    // Some of SDL's drivers talk with a pad for a while after opening it,
+    // at its readings: these come on the timer for a few seconds.
+    if (!timed) look_until_ = now_ms + kLookForMs;
+}
+
+// Has the node watch wait for input on the pad's device node; false if it
+// has none that can be opened (SDL's virtual pad has none).
+bool SdlGamepads::watch_node(SDL_GameController* controller, int32_t id) {
+    const char* path = SDL_GameControllerPath(controller);
+    if (!path || path[0] != '/' || !wake_event_) return false;
+    if (!nodes_)
+        nodes_ = std::make_unique<NodeWatch>([this] { push_wake(kNodeInput, -1); },
+                                             [this](int gone) { push_wake(kNodeGone, gone); });
+    return nodes_->open(id, path);
 }
 
 void SdlGamepads::close(int32_t id, std::deque<InputEvent>& out) {
@@ -85,17 +118,23 @@ void SdlGamepads::close(int32_t id, std::deque<InputEvent>& out) {
     mapped_.clear();
     pad->mapping.release_all(mapped_);
     out.insert(out.end(), mapped_.begin(), mapped_.end());
+    if (!pad->timed) nodes_->remove(id);
     SDL_GameControllerClose(pad->controller);
     pads_.erase(pads_.begin() + (pad - pads_.data()));
 }
 
 bool SdlGamepads::take(const SDL_Event& e, int64_t now_ms, std::deque<InputEvent>& out) {
     if (wake_event_ && e.type == wake_event_) {
-        look_until_ = now_ms + kLookForMs;  // a device came: SDL sees it at its next reading
+        if (e.user.code == kDeviceCame) look_until_ = now_ms + kLookForMs;
+        if (e.user.code == kNodeInput) read_now_ = true;
+        // Pulled out, most likely: read on the timer until SDL says so. If
+        // the node failed otherwise, the pad is still read.
+        if (e.user.code == kNodeGone)
+            if (Pad* pad = find(static_cast<int32_t>(reinterpret_cast<intptr_t>(e.user.data1)))) pad->timed = true;
         return true;
     }
     switch (e.type) {
-        case SDL_CONTROLLERDEVICEADDED: open(e.cdevice.which); return true;
+        case SDL_CONTROLLERDEVICEADDED: open(e.cdevice.which, now_ms); return true;
         case SDL_CONTROLLERDEVICEREMOVED: close(e.cdevice.which, out); return true;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
@@ -122,7 +161,9 @@ bool SdlGamepads::take(const SDL_Event& e, int64_t now_ms, std::deque<InputEvent
 
 int64_t SdlGamepads::next_update_ms() const {
     if (!available_) return -1;
-    if (pads_.empty() && look_until_ < last_update_) return -1;
+    if (read_now_) return last_update_;  // due already
+    const bool timed = std::any_of(pads_.begin(), pads_.end(), [](const Pad& p) { return p.timed; });
+    if (!timed && look_until_ < last_update_) return -1;
     return last_update_ + kUpdateEveryMs;
 }
 
@@ -130,6 +171,7 @@ void SdlGamepads::update(int64_t now_ms) {
     const int64_t due = next_update_ms();
     if (due < 0 || now_ms < due) return;
     last_update_ = now_ms;
+    read_now_ = false;
     SDL_GameControllerUpdate();
 }
 

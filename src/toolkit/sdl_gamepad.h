@@ -6,11 +6,19 @@
 // Waking. SDL 2.26 turns its event wait into a 1 ms polling loop while any
 // joystick is open, when it reads the pads itself. Here SDL never reads them
 // on its own (SDL_HINT_AUTO_UPDATE_JOYSTICKS off): the backend's wait loop
-// asks update() at the times next_update_ms() gives, about 45 times a second
-// while a pad is open (as often as an open sound device wakes the game), and
-// not at all without one. A pad plugged in then is noticed by a DeviceWatch,
-// whose wake-up event (taken here) makes the loop look for a few seconds.
-// Everything but the watch's callback runs on the event thread.
+// calls update() at the times next_update_ms() gives.
+//   - A pad with a device node (SDL_GameControllerPath, /dev/input/eventN or
+//     /dev/hidrawN on Linux) is read when it has something to say: a
+//     NodeWatch polls a descriptor of its own on the node and wakes the loop,
+//     which reads the pads at once; at most once in NodeWatch::kQuietMs
+//     while input streams. An untouched pad wakes the game not at all.
+//   - A pad without one (SDL's virtual pad, in the tests and the benchmark;
+//     a pad whose node cannot be opened or has failed) is read every
+//     kUpdateEveryMs while it is open.
+// A pad plugged in is noticed by a DeviceWatch, whose wake-up makes the loop
+// read on the timer for a few seconds, until SDL has seen it (and the first
+// seconds of a pad with a node are read so too). Everything but the watches'
+// callbacks runs on the event thread.
 #pragma once
 
 #include "toolkit/backend.h"
@@ -27,13 +35,17 @@ struct _SDL_GameController;
 namespace kelda {
 
 class DeviceWatch;
+class NodeWatch;
 
 class SdlGamepads {
 public:
-    // The pads are read this often while one is open: at most one press in
-    // this many milliseconds waits that long to reach the game.
-    static constexpr int kUpdateEveryMs = 22;
-    // After a device watch notice, pads are looked for this long.
+    // A pad without a node is read this often while it is open, so that a
+    // press reaches the game within 20 ms at the worst. The price: about 53
+    // wake-ups a second while such a pad is plugged in, above the 43 of an
+    // open sound device; a pad with a node costs none while untouched.
+    static constexpr int kUpdateEveryMs = 19;
+    // After a device watch notice, or a pad with a node opened, the pads are
+    // read on the timer this long.
     static constexpr int kLookForMs = 3000;
 
     SdlGamepads();  // before SDL starts: SDL is told never to read pads by itself
@@ -58,8 +70,11 @@ private:
         _SDL_GameController* controller;
         int32_t id;  // SDL_JoystickID
         PadMapping mapping;
+        bool timed;  // read every kUpdateEveryMs: no node to watch
     };
-    void open(int device_index);
+    void open(int device_index, int64_t now_ms);
+    bool watch_node(_SDL_GameController* controller, int32_t id);
+    void push_wake(int kind, int32_t id) const;
     void close(int32_t id, std::deque<InputEvent>& out);
     Pad* find(int32_t id);
 
@@ -71,6 +86,8 @@ private:
     std::vector<InputEvent> mapped_;
     int64_t last_update_ = 0;
     int64_t look_until_ = -1;
+    bool read_now_ = false;  // input has come on a node
+    std::unique_ptr<NodeWatch> nodes_;  // made for the first pad with a node
     std::unique_ptr<DeviceWatch> watch_;
 };
 

@@ -1,0 +1,117 @@
+// node-watch: the node watch that wakes the game for a pad with a device
+// node, over a pipe standing for the node (no real pad is needed). Measures:
+//   - its wake-ups (the watch thread's voluntary context switches) and
+//     callbacks over 3 s with no input: an untouched pad;
+//   - callbacks a second over 3 s of input every millisecond: a stick that
+//     jitters, held to one per NodeWatch::kQuietMs;
+//   - input to callback: from a write on the pipe to the watch's callback,
+//     for PRESSES writes spread out in time.
+// Prints one line of key=value pairs.
+//
+//   node-watch [PRESSES]
+#include "toolkit/node_watch.h"
+
+#include <fcntl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+// The voluntary context switches of thread `tid`: each is a sleep and a wake-up.
+long long switches(pid_t tid) {
+    std::ifstream status("/proc/self/task/" + std::to_string(tid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::atoll(line.c_str() + 24);
+    return -1;
+}
+
+void put(int fd) {
+    const char event[24] = {};  // the size of one evdev event
+    if (write(fd, event, sizeof event) != static_cast<ssize_t>(sizeof event)) std::perror("node-watch: write");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int presses = argc > 1 ? std::atoi(argv[1]) : 200;
+    int ends[2];
+    if (pipe2(ends, O_NONBLOCK | O_CLOEXEC) != 0) return 1;
+
+    std::mutex mutex;
+    std::condition_variable came;
+    long long calls = 0;
+    Clock::time_point last_call;
+    std::atomic<pid_t> watch_tid{0};
+    kelda::NodeWatch watch(
+        [&] {
+            watch_tid = static_cast<pid_t>(syscall(SYS_gettid));
+            std::lock_guard<std::mutex> lock(mutex);
+            ++calls;
+            last_call = Clock::now();
+            came.notify_all();
+        },
+        [](int) {});
+    if (!watch.add(1, ends[0])) return 1;
+    auto called = [&] {
+        std::lock_guard<std::mutex> lock(mutex);
+        return calls;
+    };
+    // One call first, to learn the watch thread's id.
+    put(ends[1]);
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        if (!came.wait_for(lock, 2s, [&] { return calls >= 1; })) return 1;
+    }
+    std::this_thread::sleep_for(100ms);
+
+    long long s0 = switches(watch_tid), c0 = called();
+    std::this_thread::sleep_for(3s);
+    const double idle_wakes = (switches(watch_tid) - s0) / 3.0, idle_calls = (called() - c0) / 3.0;
+
+    s0 = switches(watch_tid);
+    c0 = called();
+    const Clock::time_point start = Clock::now();
+    for (Clock::time_point next = start; next < start + 3s; next += 1ms) {
+        std::this_thread::sleep_until(next);
+        put(ends[1]);
+    }
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    std::this_thread::sleep_for(50ms);  // the last writes told
+    const double stream_calls = (called() - c0) / seconds, stream_wakes = (switches(watch_tid) - s0) / seconds;
+
+    std::vector<long long> us;
+    for (int k = 0; k < presses; ++k) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10 + (k * 7) % 13));  // past the quiet spell
+        std::unique_lock<std::mutex> lock(mutex);
+        const long long before = calls;
+        const Clock::time_point t0 = Clock::now();
+        put(ends[1]);
+        if (!came.wait_for(lock, 2s, [&] { return calls > before; })) {
+            std::fprintf(stderr, "node-watch: a write was not told\n");
+            return 1;
+        }
+        us.push_back(std::chrono::duration_cast<std::chrono::microseconds>(last_call - t0).count());
+    }
+    close(ends[1]);
+    std::sort(us.begin(), us.end());
+    std::printf("idle_wakeups_per_s=%.1f idle_calls_per_s=%.1f stream_writes_per_s=1000 stream_calls_per_s=%.1f "
+                "stream_wakeups_per_s=%.1f presses=%zu median_us=%lld p90_us=%lld max_us=%lld\n",
+                idle_wakes, idle_calls, stream_calls, stream_wakes, us.size(), us[us.size() / 2],
+                us[us.size() * 9 / 10], us.back());
+    return 0;
+}

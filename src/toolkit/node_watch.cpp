@@ -1,0 +1,172 @@
+#include "toolkit/node_watch.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+
+namespace kelda {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void close_all(std::vector<int>& fds) {
+    for (int fd : fds) close(fd);
+    fds.clear();
+}
+
+}  // namespace
+
+NodeWatch::NodeWatch(Input input, Gone gone, int quiet_ms)
+    : input_(std::move(input)), gone_(std::move(gone)), quiet_ms_(std::max(quiet_ms, 0)) {
+    if (pipe2(poke_, O_CLOEXEC | O_NONBLOCK) != 0) {
+        poke_[0] = poke_[1] = -1;
+        return;  // no thread: every pad is read on the timer
+    }
+    thread_ = std::thread([this] { run(); });
+}
+
+NodeWatch::~NodeWatch() {
+    if (thread_.joinable()) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+        }
+        poke();
+        thread_.join();
+    }
+    for (const Node& node : nodes_) close(node.fd);
+    close_all(closing_);
+    for (int fd : poke_)
+        if (fd >= 0) close(fd);
+}
+
+bool NodeWatch::open(int id, const std::string& path) {
+    if (!thread_.joinable() || path.empty() || path[0] != '/') return false;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    return fd >= 0 && add(id, fd);
+}
+
+bool NodeWatch::add(int id, int fd) {
+    if (fd < 0) return false;
+    if (!thread_.joinable()) {
+        close(fd);
+        return false;
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        nodes_.push_back({id, fd});
+    }
+    poke();
+    return true;
+}
+
+void NodeWatch::remove(int id) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto it = std::find_if(nodes_.begin(), nodes_.end(), [id](const Node& n) { return n.id == id; });
+        if (it == nodes_.end()) return;
+        // Closed by the thread, which may be polling it: its number is not
+        // given out again before the thread has let go of it.
+        closing_.push_back(it->fd);
+        nodes_.erase(it);
+    }
+    poke();
+}
+
+size_t NodeWatch::size() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return nodes_.size();
+}
+
+void NodeWatch::poke() {
+    const char byte = 1;
+    while (write(poke_[1], &byte, 1) < 0 && errno == EINTR) {
+    }
+    // A full pipe (EAGAIN) is pokes enough.
+}
+
+// Reads all that waits on `fd` and throws it away; false when the node has
+// hung up (end of file) or fails (ENODEV once its device is pulled out).
+bool NodeWatch::drain(int fd, bool& input) {
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n > 0) {
+            input = true;
+            continue;
+        }
+        if (n == 0) return false;
+        if (errno == EINTR) continue;
+        return errno == EAGAIN || errno == EWOULDBLOCK;
+    }
+}
+
+void NodeWatch::run() {
+    std::vector<pollfd> fds;
+    std::vector<int> ids;  // of fds[1...]
+    std::vector<int> gone;
+    Clock::time_point heed_from = Clock::now();  // input is not heeded before then
+    for (;;) {
+        const Clock::time_point now = Clock::now();
+        const bool quiet = now < heed_from;
+        fds.assign(1, pollfd{poke_[0], POLLIN, 0});
+        ids.clear();
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (stopping_) return;
+            close_all(closing_);
+            // In the quiet spell a node is polled for nothing: poll() still
+            // tells of its hanging up or failing.
+            for (const Node& node : nodes_) {
+                fds.push_back(pollfd{node.fd, static_cast<short>(quiet ? 0 : POLLIN), 0});
+                ids.push_back(node.id);
+            }
+        }
+        int timeout = -1;
+        if (quiet) {
+            const auto left = std::chrono::duration_cast<std::chrono::microseconds>(heed_from - now).count();
+            timeout = static_cast<int>((left + 999) / 1000);
+        }
+        if (poll(fds.data(), fds.size(), timeout) < 0) {
+            if (errno == EINTR) continue;
+            return;
+        }
+        if (fds[0].revents) {
+            char bytes[64];
+            while (read(poke_[0], bytes, sizeof bytes) > 0) {
+            }
+        }
+        bool input = false;
+        gone.clear();
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (stopping_) return;
+            for (size_t i = 1; i < fds.size(); ++i) {
+                const short r = fds[i].revents;
+                if (!r) continue;
+                const int id = ids[i - 1];
+                // Removed since it was polled: it is in closing_, not ours to read.
+                auto it = std::find_if(nodes_.begin(), nodes_.end(), [id](const Node& n) { return n.id == id; });
+                if (it == nodes_.end()) continue;
+                bool alive = !(r & (POLLERR | POLLNVAL));
+                if (alive) alive = (r & POLLIN) ? drain(it->fd, input) : !(r & POLLHUP);
+                if (alive) continue;
+                close(it->fd);
+                nodes_.erase(it);
+                gone.push_back(id);
+            }
+        }
+        if (input) {
+            heed_from = Clock::now() + std::chrono::milliseconds(quiet_ms_);
+            input_();
+        }
+        for (int id : gone) gone_(id);
+    }
+}
+
+}  // namespace kelda
