@@ -311,13 +311,18 @@ void SdlBackend::redraw() {
         pending_.push_back(rescale);
 }
 
-// The factor the picture is shown at: the window's scale, or in full screen
-// the one that the window surface's size gives (as picture_area finds it).
-int SdlBackend::factor() const {
-    if (!full_screen_) return scale_;
+// Where the picture is shown now: at the window's scale, or in full screen
+// where the window surface's size puts it (as picture_area finds it). The
+// mouse is mapped through this, not through the last drawing's place, so a
+// click that comes between a change of size and the next repaint still
+// lands where the player sees the picture.
+Placement SdlBackend::placement() const {
+    if (!full_screen_) return Placement{scale_, 0, 0};
     const SDL_Surface* screen = SDL_GetWindowSurface(window_);
-    return screen ? centred_placement(screen->w, screen->h, width_, height_).factor : place_.factor;
+    return screen ? centred_placement(screen->w, screen->h, width_, height_) : place_;
 }
+
+int SdlBackend::factor() const { return placement().factor; }
 
 void SdlBackend::set_full_screen(bool on) {
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
@@ -381,19 +386,23 @@ bool SdlBackend::translate(const SDL_Event& in, InputEvent& out) {
             return true;
         }
         case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEBUTTONUP: {
             out.kind = in.type == SDL_MOUSEBUTTONDOWN ? K::Press : K::Release;
-            out.x = to_client(in.button.x - place_.x, place_.factor);
-            out.y = to_client(in.button.y - place_.y, place_.factor);
+            const Placement at = placement();
+            out.x = to_client(in.button.x - at.x, at.factor);
+            out.y = to_client(in.button.y - at.y, at.factor);
             out.button = button_of(in.button.button);
             // Presses alternate single and double: the 2nd, 4th, ... of a run.
             out.double_click = in.type == SDL_MOUSEBUTTONDOWN && in.button.clicks >= 2 && in.button.clicks % 2 == 0;
             return true;
-        case SDL_MOUSEMOTION:
+        }
+        case SDL_MOUSEMOTION: {
             out.kind = K::Motion;
-            out.x = to_client(in.motion.x - place_.x, place_.factor);
-            out.y = to_client(in.motion.y - place_.y, place_.factor);
+            const Placement at = placement();
+            out.x = to_client(in.motion.x - at.x, at.factor);
+            out.y = to_client(in.motion.y - at.y, at.factor);
             return true;
+        }
         case SDL_QUIT: out.kind = K::Close; return true;
         case SDL_WINDOWEVENT:
             if (in.window.event == SDL_WINDOWEVENT_EXPOSED) {

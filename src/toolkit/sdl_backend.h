@@ -127,6 +127,7 @@ private:
     void set_full_screen(bool on);
     void redraw();
     SDL_Surface* picture_area(SDL_Surface* screen);
+    Placement placement() const;
     SDL_Point centred(int scale) const;
 
     SDL_Window* window_ = nullptr;
