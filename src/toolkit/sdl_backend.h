@@ -21,6 +21,7 @@
 
 #include "toolkit/backend.h"
 #include "toolkit/mixer.h"
+#include "toolkit/mixer_cues.h"
 
 #include <SDL_keyboard.h>
 #include <SDL_rect.h>
@@ -93,7 +94,7 @@ public:
     void show() override;
     void set_hand_cursor(bool hand) override;
     void show_message(const std::string& title, const std::string& text) override;
-    Mixer* mixer() override { return &mixer_; }
+    Cues* cues() override { return &cues_; }
 
     // Sets the window's icon from an ICO file's bytes; a bad icon is ignored.
     void set_icon(const void* ico, size_t size);
@@ -117,6 +118,7 @@ private:
     SDL_Cursor* hand_ = nullptr;
     SDL_Cursor* arrow_ = nullptr;
     Mixer mixer_;
+    MixerCues cues_{mixer_};
     std::unique_ptr<class AudioOutput> audio_;
     bool shown_ = false;
     bool frame_on_screen_ = false;

@@ -1,6 +1,7 @@
 // Cue players: what a request does in each state of its voice, and which
 // files open.
 #include "toolkit/mixer.h"
+#include "toolkit/mixer_cues.h"
 #include "toolkit/player.h"
 #include "toolkit/trace.h"
 #include "toolkit/wave.h"
@@ -92,6 +93,7 @@ TEST(MediaPlayer, OpeningNamesTheFileThatFailed) {
     std::ofstream(dir / "1.wav", std::ios::binary) << wave(Mixer::kRate, 200);
     TraceHook trace;
     Mixer mixer;
+    MixerCues cues(mixer);
     struct Case {
         const char* file;
         bool opens;
@@ -99,11 +101,11 @@ TEST(MediaPlayer, OpeningNamesTheFileThatFailed) {
     for (const Case& c : cases) {
         MediaPlayer p("MediaPlayer1", c.file, trace);
         if (c.opens) {
-            EXPECT_NO_THROW(p.Open({"/nonexistent", dir.string()}, &mixer)) << "found in the second place";
+            EXPECT_NO_THROW(p.Open({"/nonexistent", dir.string()}, &cues)) << "found in the second place";
             EXPECT_TRUE(p.IsOpen());
         } else {
             try {
-                p.Open({dir.string()}, &mixer);
+                p.Open({dir.string()}, &cues);
                 ADD_FAILURE() << c.file << " opened";
             } catch (const StartupError& e) {
                 EXPECT_NE(std::string(e.what()).find(c.file), std::string::npos) << e.what();
