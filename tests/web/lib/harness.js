@@ -43,7 +43,7 @@ function serve(dir, files = {}) {
   return new Promise((resolve) => {
     server.listen(0, '127.0.0.1', () => {
       resolve({ url: `http://127.0.0.1:${server.address().port}/`, requests,
-                close: () => new Promise((done) => server.close(done)) });
+                close: () => new Promise((done) => { server.close(done); server.closeAllConnections(); }) });
     });
   });
 }
