@@ -99,12 +99,13 @@ soak: setup-test build
 	bash tests/soak/valgrind.sh ./$(BUILD)/kelda $(BUILD)/tests/soak/memcheck-minute 60
 
 # Micro-benchmarks, instruction counts, start-up, latency and idle cost, as
-# one table; Release build of its own.
+# one table; Release build of its own; and the web edition's figures.
 bench: setup-bench
 	cmake -S . -B $(BUILD_BENCH) -DCMAKE_BUILD_TYPE=Release -DKELDA_BENCH=ON -DKELDA_TESTS=OFF \
 	  -DKELDA_ASSET_TOOLS=OFF $(CMAKE_ARGS)
 	cmake --build $(BUILD_BENCH) -j $(JOBS)
-	bash bench/run.sh $(BUILD_BENCH)
+	$(MAKE) --no-print-directory web-build
+	bash bench/run.sh $(BUILD_BENCH) $(CURDIR)/$(BUILD_WEB)
 
 build:
 	cmake -S . -B $(BUILD) $(WERROR) $(CMAKE_ARGS)

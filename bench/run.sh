@@ -6,9 +6,10 @@
 #   and the bare floor) and for a scripted minute of play through the replay
 #   tool; wall-clock start-up under Xvfb -noreset (game and floor interleaved,
 #   median of BENCH_RUNS each), peak memory, key-press-to-repaint latency, and
-#   CPU while idle and playing.
+#   CPU while idle and playing; and, given the web edition's folder, its
+#   figures in Chromium (bench/web/measure.js).
 #
-#   bash bench/run.sh BUILD_DIR
+#   bash bench/run.sh BUILD_DIR [WEB_SITE_DIR]
 set -euo pipefail
 
 B=$(cd "$1" && pwd)
@@ -84,5 +85,13 @@ say "key press to repaint"
 say "CPU while waiting and playing (about a minute)"
 "$WATCH" idle "$B/bench/kelda-ticker" "$GAME" >"$OUT/idle.txt"
 SDL_AUDIODRIVER=dummy "$WATCH" idle "$B/bench/kelda-ticker" "$GAME" >"$OUT/idle-audio.txt"
+
+if [ -n "${2:-}" ]; then
+  say "the web edition in Chromium (a few minutes)"
+  mkdir -p "$OUT/web-floor"
+  cp "$HERE/web/floor.html" "$HERE/web/plain.html" "$OUT/web-floor/"
+  emcc -O2 "$HERE/web/floor.c" --no-entry -sEXPORTED_FUNCTIONS=_picture -sSTANDALONE_WASM -o "$OUT/web-floor/floor.wasm"
+  node "$HERE/web/measure.js" "$2" "$OUT/web-floor" "$OUT/web.txt"
+fi
 
 python3 "$HERE/table.py" "$OUT" | tee "$OUT/table.txt"

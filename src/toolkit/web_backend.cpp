@@ -14,7 +14,7 @@ double kelda_web_now();
 int kelda_web_take(double* fields);
 void kelda_web_wait(double deadline_ms);
 void kelda_web_sleep(int ms);
-void kelda_web_present(const uint32_t* pixels, int width, int height, int scale, const int* areas, int count);
+void kelda_web_put(int width, int height, const uint32_t* rgba, int x, int y, int w, int h);
 void kelda_web_show();
 int kelda_web_factor();
 void kelda_web_cursor(int hand);
@@ -95,11 +95,25 @@ Backend::Wait WebBackend::wait(InputEvent& event, int64_t deadline_ms) {
 
 void WebBackend::sleep_ms(int ms) { kelda_web_sleep(ms); }
 
+// Each area goes to the canvas as the browser's pixels: RGBA bytes, which
+// are the words 0xAABBGGRR in the module's little-endian memory.
 void WebBackend::present(const Frame& frame, const Area* areas, int count) {
-    if (count <= 0) return;
-    areas_.clear();
-    for (int i = 0; i < count; ++i) areas_.insert(areas_.end(), {areas[i].x, areas[i].y, areas[i].w, areas[i].h});
-    kelda_web_present(frame.data.data(), frame.width, frame.height, frame.scale, areas_.data(), count);
+    const Area whole{0, 0, frame.width, frame.height};
+    for (int i = 0; i < count; ++i) {
+        const Area& a = areas[i];
+        const Area in_frame = intersection({a.x * frame.scale, a.y * frame.scale, a.w * frame.scale, a.h * frame.scale}, whole);
+        if (in_frame.empty()) continue;
+        rgba_.resize(static_cast<size_t>(in_frame.w) * static_cast<size_t>(in_frame.h));
+        uint32_t* out = rgba_.data();
+        for (int y = 0; y < in_frame.h; ++y) {
+            const uint32_t* in = frame.row(in_frame.y + y) + in_frame.x;
+            for (int x = 0; x < in_frame.w; ++x) {
+                const uint32_t v = in[x];
+                *out++ = 0xFF000000u | (v & 0xFFu) << 16 | (v & 0xFF00u) | (v >> 16 & 0xFFu);
+            }
+        }
+        kelda_web_put(frame.width, frame.height, rgba_.data(), in_frame.x, in_frame.y, in_frame.w, in_frame.h);
+    }
 }
 
 void WebBackend::show() { kelda_web_show(); }

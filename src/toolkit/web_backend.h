@@ -64,7 +64,7 @@ public:
 private:
     ClickCounter clicks_;
     std::map<std::string, std::string> fetched_;
-    std::vector<int> areas_;  // x, y, w, h of each pushed area
+    std::vector<uint32_t> rgba_;  // an area on its way to the canvas
 };
 
 }  // namespace kelda

@@ -221,28 +221,10 @@ mergeInto(LibraryManager.library, {
       if (P.audio && P.audio.state === 'suspended' && P.sounding) P.audio.resume().catch(function () {});
     },
 
-    // Fetched (the pre-js started it) and decoded; the error names the fault.
+    // The cue as web_backend_early.js prepared it.
     loadCue: function (name) {
       var P = KeldaPage;
-      var fetching = KeldaBuild.early[name] || fetch(name);
-      return fetching.then(function (r) {
-        if (!r.ok) throw new Error('the server answered ' + r.status + (r.statusText ? ' ' + r.statusText : ''));
-        return r.arrayBuffer();
-      }, function () {
-        throw new Error('it could not be fetched from beside the page');
-      }).then(function (bytes) {
-        var b = new Uint8Array(bytes);
-        var tag = function (at) { return String.fromCharCode(b[at], b[at + 1], b[at + 2], b[at + 3]); };
-        if (b.length < 12 || tag(0) !== 'RIFF' || tag(8) !== 'WAVE') throw new Error('not a RIFF WAVE file');
-        if (b.length > 4 * 1024 * 1024) throw new Error('the file is too large for a sound cue');
-        var Offline = window.OfflineAudioContext || window.webkitOfflineAudioContext;
-        if (!Offline) return null;  // no audio here: the cue is silent
-        return new Offline(1, 1, 44100).decodeAudioData(bytes).catch(function () {
-          throw new Error('not a playable wave file');
-        });
-      }).then(function (buffer) {
-        if (buffer && buffer.length === 0) throw new Error('the wave file holds no sound');
-        if (buffer && buffer.duration > 5) throw new Error('the sound is longer than 5 seconds');
+      return (KeldaBuild.early[name] || keldaPrepareCue(name)).then(function (buffer) {
         P.voices.push({ buffer: buffer, source: null });
         return P.voices.length - 1;
       });
@@ -351,33 +333,16 @@ mergeInto(LibraryManager.library, {
     Asyncify.handleSleep(function (wakeUp) { KeldaPage.clock.sleep(ms, wakeUp); });
   },
 
-  // Draws these areas (window pixels) of the frame, 0x00RRGGBB words at
-  // `scale` frame pixels per window pixel; the canvas holds the frame's pixels.
-  kelda_web_present__deps: ['$KeldaPage'],
-  kelda_web_present: function (pixels, width, height, scale, areas, count) {
+  // Puts an area of the canvas: w x h pixels of RGBA bytes at `rgba`; the
+  // canvas holds the frame's pixels, `width` x `height`.
+  kelda_web_put__deps: ['$KeldaPage'],
+  kelda_web_put: function (width, height, rgba, x, y, w, h) {
     var P = KeldaPage, c = P.canvas;
     if (c.width !== width || c.height !== height) {
       c.width = width;
       c.height = height;
     }
-    var words = pixels >> 2;
-    for (var i = 0; i < count; ++i) {
-      var a = (areas >> 2) + 4 * i;
-      var x0 = Math.max(0, HEAP32[a] * scale), y0 = Math.max(0, HEAP32[a + 1] * scale);
-      var x1 = Math.min(width, (HEAP32[a] + HEAP32[a + 2]) * scale);
-      var y1 = Math.min(height, (HEAP32[a + 1] + HEAP32[a + 3]) * scale);
-      var w = x1 - x0, h = y1 - y0;
-      if (w <= 0 || h <= 0) continue;
-      var image = P.context.createImageData(w, h);
-      var out = new Uint32Array(image.data.buffer);  // RGBA in memory: 0xAABBGGRR
-      for (var y = 0, o = 0; y < h; ++y) {
-        for (var s = words + (y0 + y) * width + x0, end = s + w; s < end; ++s) {
-          var v = HEAPU32[s];
-          out[o++] = 0xFF000000 | (v & 0xFF) << 16 | (v & 0xFF00) | (v >>> 16 & 0xFF);
-        }
-      }
-      P.context.putImageData(image, x0, y0);
-    }
+    P.context.putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, w * h * 4), w, h), x, y);
   },
 
   kelda_web_show__deps: ['$KeldaPage'],

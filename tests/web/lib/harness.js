@@ -212,7 +212,7 @@ const clock = {
     (list) => list.map((h) => ({ width: h.width, height: h.height, rgb: Buffer.from(h.rgb), ms: h.ms }))),
 };
 
-module.exports = { run, at, clock };
+module.exports = { run, at, clock, serve, launch };
 
 // A game played through the page with real input, written down as the
 // replay script that gives the same game headless, so that every picture can
