@@ -44,7 +44,7 @@ SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy valgrind --tool=callgrind \
 
 say "instructions from start to the first frame"
 for k in 1 2; do  # twice, to show how well they repeat
-  "$WATCH" startup --hold 4000 valgrind --tool=callgrind --dump-before='kelda::SdlBackend::open_audio*' \
+  "$WATCH" startup --hold 4000 valgrind --tool=callgrind --dump-before='kelda::AudioOutput::start*' \
     --callgrind-out-file="$OUT/startup-game-$k.cg" "$GAME" >/dev/null 2>"$OUT/startup-game-$k.log"
   "$WATCH" startup --hold 4000 valgrind --tool=callgrind --dump-before=SDL_DestroyWindow \
     --callgrind-out-file="$OUT/startup-floor-$k.cg" "$FLOOR" >/dev/null 2>"$OUT/startup-floor-$k.log"

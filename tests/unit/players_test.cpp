@@ -115,5 +115,43 @@ TEST(MediaPlayer, OpeningNamesTheFileThatFailed) {
     fs::remove_all(dir);
 }
 
+// A platform's cues that writes down what the players ask of it.
+struct RecordingCues : Cues {
+    std::vector<std::string> opened;
+    std::vector<int> played;
+    std::string refuse;  // a file that does not open
+    int open(const std::vector<std::string>&, const std::string& file) override {
+        if (file == refuse) throw StartupError("Cannot open \"" + file + "\"");
+        opened.push_back(file);
+        return 10 + static_cast<int>(opened.size());  // voices of the platform's own numbering
+    }
+    void play(int voice) override { played.push_back(voice); }
+};
+
+TEST(MediaPlayer, PlaysThroughThePlatformsCuesByTheVoiceItWasGiven) {
+    TraceHook trace;
+    RecordingCues cues;
+    MediaPlayer step("MediaPlayer1", "2.wav", trace), toss("MediaPlayer2", "1.wav", trace);
+    step.Open({""}, &cues);
+    toss.Open({""}, &cues);
+    EXPECT_EQ(cues.opened, (std::vector<std::string>{"2.wav", "1.wav"}));
+    toss.Play();
+    step.Play();
+    step.Play();
+    EXPECT_EQ(cues.played, (std::vector<int>{12, 11, 11})) << "every request reaches the platform, which decides";
+
+    cues.refuse = "1.wav";
+    MediaPlayer refused("MediaPlayer2", "1.wav", trace);
+    EXPECT_THROW(refused.Open({""}, &cues), StartupError);
+    EXPECT_FALSE(refused.IsOpen());
+    refused.Play();
+    EXPECT_EQ(cues.played.size(), 3u) << "a player that did not open plays nothing";
+
+    MediaPlayer silent("MediaPlayer1", "2.wav", trace);
+    silent.Open({""}, nullptr);
+    EXPECT_TRUE(silent.IsOpen()) << "without a sound side the player opens silent";
+    silent.Play();
+}
+
 }  // namespace
 }  // namespace kelda
