@@ -27,8 +27,11 @@ const countSources = () => {
   };
   const start = AudioBufferSourceNode.prototype.start;
   globalThis.keldaSources = [];
+  globalThis.keldaSounding = 0;
   AudioBufferSourceNode.prototype.start = function (...args) {
     globalThis.keldaSources.push(toOutput.has(this) ? names.get(this.buffer) : 'not connected to the output');
+    ++globalThis.keldaSounding;
+    this.addEventListener('ended', () => { --globalThis.keldaSounding; });
     return start.apply(this, args);
   };
 };
@@ -53,11 +56,13 @@ run(async (t) => {
   await clock.idle(page);
   const game = new Game(t, page);
   const sources = () => page.evaluate(() => globalThis.keldaSources.slice());
-  // Tick by tick, with time between for every cue to end.
+  // Tick by tick, each once every cue has ended, so that every request
+  // finds its player silent unless an earlier request of the same event
+  // started it.
   const play = async (to) => {
     for (let ms = await clock.time(page) + 50; ms <= to; ms += 50) {
       await game.until(ms);
-      await new Promise((resolve) => setTimeout(resolve, 200));
+      await page.waitForFunction(() => globalThis.keldaSounding === 0, { timeout: 10000 });
     }
   };
 
