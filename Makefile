@@ -2,13 +2,16 @@
 # `make install PREFIX=...` installs the game (default /usr/local; DESTDIR is
 # honoured), `make package` builds a .deb in $(BUILD)/, `make screenshot`
 # retakes docs/screenshot.png with the end-to-end test at twice the size.
+# `make web` builds the web edition into $(BUILD_WEB)/ (a folder that any static
+# web host serves as it is), `make run-web` serves it on 127.0.0.1.
 # `make fuzz`, `make soak` and `make bench` prove the rest at length: fuzzing
 # for FUZZ_SECONDS per target, an hour of virtual play and a minute under
 # memcheck, and the benchmarks' table.
 #
 # Both install the Debian packages they need first (through sudo when not
-# root), configure with CMake and build. `make test` then runs every test in
-# a normal build and again in a build with AddressSanitizer and
+# root), configure with CMake and build. `make test` then builds the web
+# edition, runs every test in a normal build (the web edition's in Debian's
+# Chromium among them) and again in a build with AddressSanitizer and
 # UndefinedBehaviorSanitizer, then a short fuzzing campaign from the committed
 # seeds in a clang build.
 
@@ -16,6 +19,10 @@ BUILD      ?= build
 BUILD_SAN  ?= build-sanitize
 BUILD_FUZZ ?= build-fuzz
 BUILD_BENCH ?= build-bench
+# The web edition: the page's folder, and the Emscripten build that writes it.
+BUILD_WEB  ?= build-web
+BUILD_EMSCRIPTEN ?= build-emscripten
+WEB_PORT   ?= 8000
 FUZZ_SECONDS ?= 60
 # Seconds per fuzz target in `make test`.
 CI_FUZZ_SECONDS ?= 30
@@ -32,7 +39,7 @@ RUN_PACKAGES  = cmake g++ make pkg-config libsdl2-dev zlib1g-dev
 TEST_PACKAGES = libgtest-dev libsdl2-ttf-dev libfontconfig-dev libfreetype-dev fonts-liberation2 \
                 librsvg2-dev libcairo2-dev xvfb xauth xfonts-base xdotool x11-utils imagemagick openbox \
                 clang libclang-rt-dev valgrind \
-                $(PACKAGE_PACKAGES) desktop-file-utils appstream lintian
+                $(PACKAGE_PACKAGES) desktop-file-utils appstream lintian $(WEB_TEST_PACKAGES)
 # What `make package` needs: dpkg-shlibdeps, and `file`, with which CPack
 # finds the programs to hand to it.
 PACKAGE_PACKAGES = dpkg-dev file
@@ -43,8 +50,17 @@ TEST_PACKAGES += libpng-dev
 
 PREFIX ?= /usr/local
 
+# The web edition: Debian's Emscripten (the page's tests and figures also
+# need Chromium, driven by puppeteer-core from tests/web/package-lock.json).
+WEB_PACKAGES = emscripten python3
+WEB_TEST_PACKAGES = $(WEB_PACKAGES) chromium
+
 # The benchmarks besides.
-BENCH_PACKAGES = libbenchmark-dev libxdamage-dev libxtst-dev python3
+BENCH_PACKAGES = libbenchmark-dev libxdamage-dev libxtst-dev python3 $(WEB_TEST_PACKAGES)
+
+# Debian's Emscripten runs its JavaScript optimiser with the `node` on PATH;
+# a node that is not Debian's own finds the optimiser's modules only here.
+export NODE_PATH := $(if $(NODE_PATH),$(NODE_PATH):)/usr/share/nodejs
 
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 WERROR = $(if $(CI),-DKELDA_WERROR=ON,)
@@ -52,14 +68,16 @@ WERROR = $(if $(CI),-DKELDA_WERROR=ON,)
 FUZZ_CMAKE = -DCMAKE_CXX_COMPILER=clang++ -DKELDA_FUZZ=ON -DKELDA_SANITIZE=ON -DKELDA_TESTS=OFF \
              -DKELDA_ASSET_TOOLS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)
 
-.PHONY: run test build fuzz soak bench install package screenshot setup-run setup-test setup-bench setup-package clean
+.PHONY: run test build web run-web web-build fuzz soak bench install package screenshot setup-run setup-test \
+        setup-bench setup-package setup-web setup-web-tests clean
 
 run: setup-run build
 	./$(BUILD)/kelda
 
-test: setup-test
-	cmake -S . -B $(BUILD) $(WERROR) $(CMAKE_ARGS)
+test: setup-test setup-web-tests
+	cmake -S . -B $(BUILD) $(WERROR) -DKELDA_WEB_SITE=$(CURDIR)/$(BUILD_WEB) $(CMAKE_ARGS)
 	cmake --build $(BUILD) -j $(JOBS)
+	$(MAKE) --no-print-directory web-build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	cmake -S . -B $(BUILD_SAN) -DKELDA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug $(WERROR) $(CMAKE_ARGS)
 	cmake --build $(BUILD_SAN) -j $(JOBS)
@@ -87,16 +105,33 @@ soak: setup-test build
 	bash tests/soak/valgrind.sh ./$(BUILD)/kelda $(BUILD)/tests/soak/memcheck-minute 60
 
 # Micro-benchmarks, instruction counts, start-up, latency and idle cost, as
-# one table; Release build of its own.
+# one table; Release build of its own; and the web edition's figures.
 bench: setup-bench
 	cmake -S . -B $(BUILD_BENCH) -DCMAKE_BUILD_TYPE=Release -DKELDA_BENCH=ON -DKELDA_TESTS=OFF \
 	  -DKELDA_ASSET_TOOLS=OFF $(CMAKE_ARGS)
 	cmake --build $(BUILD_BENCH) -j $(JOBS)
-	bash bench/run.sh $(BUILD_BENCH)
+	$(MAKE) --no-print-directory web-build
+	bash bench/run.sh $(BUILD_BENCH) $(CURDIR)/$(BUILD_WEB)
 
 build:
 	cmake -S . -B $(BUILD) $(WERROR) $(CMAKE_ARGS)
 	cmake --build $(BUILD) -j $(JOBS)
+
+# The web edition in $(BUILD_WEB)/: index.html, kelda.js, kelda.wasm, the wave
+# files and the icon. The embedder runs on this machine, from $(BUILD).
+web: setup-run setup-web web-build
+
+web-build:
+	cmake -S . -B $(BUILD) $(WERROR) $(CMAKE_ARGS)
+	cmake --build $(BUILD) -j $(JOBS) --target kelda-embed
+	emcmake cmake -S . -B $(BUILD_EMSCRIPTEN) -DCMAKE_BUILD_TYPE=Release $(WERROR) \
+	  -DKELDA_EMBED=$(CURDIR)/$(BUILD)/kelda-embed -DKELDA_WEB_SITE=$(CURDIR)/$(BUILD_WEB)
+	cmake --build $(BUILD_EMSCRIPTEN) -j $(JOBS)
+
+# Serves the page on this machine only, with Python's own web server.
+run-web: web
+	@echo "Kelda is at http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops the server)"
+	cd $(BUILD_WEB) && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
 
 install: setup-run build
 	cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
@@ -127,8 +162,17 @@ setup-test:
 setup-package:
 	$(call install_missing,$(RUN_PACKAGES) $(PACKAGE_PACKAGES))
 
-setup-bench:
+setup-bench: setup-web-tests
 	$(call install_missing,$(RUN_PACKAGES) $(TEST_PACKAGES) $(BENCH_PACKAGES))
 
+setup-web:
+	$(call install_missing,$(WEB_PACKAGES))
+
+# puppeteer-core as the lockfile pins it; it downloads no browser.
+setup-web-tests: tests/web/node_modules/.package-lock.json
+
+tests/web/node_modules/.package-lock.json: tests/web/package.json tests/web/package-lock.json
+	cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error
+
 clean:
-	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_FUZZ) $(BUILD_BENCH)
+	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_FUZZ) $(BUILD_BENCH) $(BUILD_WEB) $(BUILD_EMSCRIPTEN)

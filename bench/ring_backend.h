@@ -3,6 +3,7 @@
 
 #include "toolkit/backend.h"
 #include "toolkit/mixer.h"
+#include "toolkit/mixer_cues.h"
 
 #include <algorithm>
 #include <string>
@@ -49,7 +50,7 @@ public:
         if (first_message.empty()) first_message = title + ": " + text;
         ++messages;
     }
-    Mixer* mixer() override { return &mixer_; }
+    Cues* cues() override { return &cues_; }
 
     long pushes = 0;
     int messages = 0;
@@ -68,6 +69,7 @@ private:
         return true;
     }
     Mixer mixer_;
+    MixerCues cues_{mixer_};
     Pending ring_[kRing];
     int head_ = 0, count_ = 0;
     int64_t now_ = 0, horizon_;

@@ -10,9 +10,10 @@
 #   idle and playing, and with SDL's virtual gamepad plugged in, the
 #   wake-ups of a waiting game and the time from a pad press to the game;
 #   for a pad with a device node, the node watch's wake-ups and its time from
-#   input to telling the game, over a pipe.
+#   input to telling the game, over a pipe; and, given the web edition's
+#   folder, its figures in Chromium (bench/web/measure.js).
 #
-#   bash bench/run.sh BUILD_DIR
+#   bash bench/run.sh BUILD_DIR [WEB_SITE_DIR]
 set -euo pipefail
 
 B=$(cd "$1" && pwd)
@@ -103,5 +104,12 @@ say "gamepad: wake-ups while waiting, press to game (about 30 s)"
 "$B/bench/pad-watch" "$HERE/../assets" 60 >"$OUT/pad.txt" || true
 say "gamepad with a device node: the node watch over a pipe (about 10 s)"
 "$B/bench/node-watch" 200 >"$OUT/node.txt" || true
+if [ -n "${2:-}" ]; then
+  say "the web edition in Chromium (a few minutes)"
+  mkdir -p "$OUT/web-floor"
+  cp "$HERE/web/floor.html" "$HERE/web/plain.html" "$OUT/web-floor/"
+  emcc -O2 "$HERE/web/floor.c" --no-entry -sEXPORTED_FUNCTIONS=_picture -sSTANDALONE_WASM -o "$OUT/web-floor/floor.wasm"
+  node "$HERE/web/measure.js" "$2" "$OUT/web-floor" "$OUT/web.txt"
+fi
 
 python3 "$HERE/table.py" "$OUT" | tee "$OUT/table.txt"

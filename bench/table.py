@@ -180,6 +180,32 @@ if node:
                  f"median of {n['presses']:.0f}, 90th centile {n['p90_us'] / 1000:.3f} ms, "
                  f"most {n['max_us'] / 1000:.3f} ms"))
 
+web = {}
+try:
+    with open(path("web.txt")) as f:
+        for line in f:
+            web.update({k: float(v) for k, v in (w.split("=") for w in line.split())})
+except FileNotFoundError:
+    pass
+if web:
+    rows.append(("web: page weight, gzipped", fmt(web["page_gzip_bytes"] / 1024, " KB", 1),
+                 f"HTML {web['html'] / 1024:.1f} + script {web['script'] / 1024:.1f} + module "
+                 f"{web['module'] / 1024:.1f} KB; target <= 200 KB"))
+    rows.append(("web: first frame after navigation", fmt(web["first_frame_ms"], " ms", 1),
+                 f"first contentful paint, median of {web['runs']:.0f}"))
+    rows.append(("web: the same, floor page", fmt(web["floor_ms"], " ms", 1),
+                 "a small module and one 373 x 229 picture on a canvas"))
+    rows.append(("  ratio game / floor", fmt(web["first_frame_ms"] / web["floor_ms"], " x", 2), "target <= 1.3 x"))
+    for key, what in (("waiting_pct", "before the first game"), ("paused_pct", "paused")):
+        rows.append((f"web: script and layout, {what}", fmt(web[key], " %", 4), "of wall time; target <= 0.1 %"))
+    ratio = web["playing_pct"] / web["plain_pct"] if web["plain_pct"] > 0 else None
+    rows.append(("web: script and layout, playing", fmt(web["playing_pct"], " %", 3),
+                 f"plain page repainting every 50 ms {web['plain_pct']:.3f} %, ratio {fmt(ratio, ' x', 2)}; "
+                 "target <= 2.5 x"))
+    rows.append(("web: key press to canvas update", fmt(web["key_median_ms"] * 1000, " us"),
+                 f"median, within the key's task for {web['same_task']:.0f} of {web['presses']:.0f} presses "
+                 f"(the rest fell in a pause), slowest {web['key_max_ms']:.2f} ms; target <= 1 ms"))
+
 w1 = max(len(r[0]) for r in rows)
 w2 = max(len(r[1]) for r in rows)
 print(f"| {'what':<{w1}} | {'figure':>{w2}} | note")

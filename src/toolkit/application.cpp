@@ -99,7 +99,7 @@ int Application::use_factor(int factor) {
 }
 
 void Application::open_players(const std::vector<std::string>& directories) {
-    for (auto& p : players_) p->Open(directories, backend_.mixer());
+    for (auto& p : players_) p->Open(directories, backend_.cues());
 }
 
 TTimer& Application::timer(std::string_view name) {

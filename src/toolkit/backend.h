@@ -1,10 +1,12 @@
 // The platform as the event loop sees it: a clock, a queue of input events, a
 // blocking sleep and a way to push parts of the composed frame to the screen.
 // One implementation per platform: SdlBackend for the desktop window,
-// HeadlessBackend (virtual clock, scripted input) for the tests and the replay
-// tool. Called only by Application, on the event thread.
+// WebBackend for the browser page, HeadlessBackend (virtual clock, scripted
+// input) for the tests and the replay tool. Called only by Application, on the
+// event thread.
 #pragma once
 
+#include "toolkit/cues.h"
 #include "toolkit/frame.h"
 
 #include <cstdint>
@@ -52,8 +54,10 @@ public:
 
     virtual void set_hand_cursor(bool hand) = 0;
     virtual void show_message(const std::string& title, const std::string& text) = 0;
-    // The sound output, opened lazily after the first frame; may stay silent.
-    virtual class Mixer* mixer() = 0;
+    // The sound side, which the players open their cues with; its output may
+    // stay silent. Null on a platform without one (the headless runs): the
+    // players then open silent.
+    virtual Cues* cues() = 0;
 };
 
 }  // namespace kelda

@@ -21,7 +21,7 @@ const Glyph* FontSize::find(char ch) const {
 }
 
 GlyphSheet::GlyphSheet(std::string_view metrics, const Pixels& sheet) {
-    for_each_entry(metrics, [&](int line, const std::string& kind, std::istringstream& words) {
+    for_each_entry(metrics, [&](int line, const std::string& kind, Words& words) {
         if (kind == "size") {
             FontSize size;
             int ascent = 0;

@@ -4,7 +4,6 @@
 #pragma once
 
 #include "toolkit/backend.h"
-#include "toolkit/mixer.h"
 
 #include <deque>
 #include <string>
@@ -32,7 +31,7 @@ public:
     void set_factor(int factor) { factor_ = factor; }
     void set_hand_cursor(bool hand) override { hand_cursor_ = hand; }
     void show_message(const std::string& title, const std::string& text) override;
-    Mixer* mixer() override { return &mixer_; }
+    Cues* cues() override { return nullptr; }
 
     bool hand_cursor() const { return hand_cursor_; }
     const std::vector<std::string>& messages() const { return messages_; }
@@ -45,7 +44,6 @@ private:
     };
     bool take(InputEvent& event);
 
-    Mixer mixer_;
     std::deque<Scheduled> script_;  // kept whole: events point at their words
     size_t next_ = 0;
     int64_t now_ = 0;

@@ -32,6 +32,7 @@
 
 #include "toolkit/backend.h"
 #include "toolkit/mixer.h"
+#include "toolkit/mixer_cues.h"
 #include "toolkit/sdl_full_screen.h"
 
 #include <SDL_keyboard.h>
@@ -107,7 +108,7 @@ public:
     void show() override;
     void set_hand_cursor(bool hand) override;
     void show_message(const std::string& title, const std::string& text) override;
-    Mixer* mixer() override { return &mixer_; }
+    Cues* cues() override { return &cues_; }
 
     // Where a gamepad's Start presses the mouse: the new-game button's centre.
     void set_pad_start_point(int x, int y);
@@ -156,6 +157,7 @@ private:
     SDL_Cursor* hand_ = nullptr;
     SDL_Cursor* arrow_ = nullptr;
     Mixer mixer_;
+    MixerCues cues_{mixer_};
     std::unique_ptr<class AudioOutput> audio_;
     std::unique_ptr<class SdlGamepads> pads_;
     std::deque<InputEvent> pending_;  // what a pad stands for, and rescales: not yet taken

@@ -37,7 +37,7 @@ std::vector<std::string> WindowDescription::picture_files() const {
 
 WindowDescription parse_window_description(std::string_view text) {
     WindowDescription d;
-    for_each_entry(text, [&](int line, const std::string& kind, std::istringstream& words) {
+    for_each_entry(text, [&](int line, const std::string& kind, Words& words) {
         ComponentSpec c;
         std::string visibility, key;
         bool ok = false;

@@ -1,6 +1,7 @@
 // Cue players: what a request does in each state of its voice, and which
 // files open.
 #include "toolkit/mixer.h"
+#include "toolkit/mixer_cues.h"
 #include "toolkit/player.h"
 #include "toolkit/trace.h"
 #include "toolkit/wave.h"
@@ -92,6 +93,7 @@ TEST(MediaPlayer, OpeningNamesTheFileThatFailed) {
     std::ofstream(dir / "1.wav", std::ios::binary) << wave(Mixer::kRate, 200);
     TraceHook trace;
     Mixer mixer;
+    MixerCues cues(mixer);
     struct Case {
         const char* file;
         bool opens;
@@ -99,11 +101,11 @@ TEST(MediaPlayer, OpeningNamesTheFileThatFailed) {
     for (const Case& c : cases) {
         MediaPlayer p("MediaPlayer1", c.file, trace);
         if (c.opens) {
-            EXPECT_NO_THROW(p.Open({"/nonexistent", dir.string()}, &mixer)) << "found in the second place";
+            EXPECT_NO_THROW(p.Open({"/nonexistent", dir.string()}, &cues)) << "found in the second place";
             EXPECT_TRUE(p.IsOpen());
         } else {
             try {
-                p.Open({dir.string()}, &mixer);
+                p.Open({dir.string()}, &cues);
                 ADD_FAILURE() << c.file << " opened";
             } catch (const StartupError& e) {
                 EXPECT_NE(std::string(e.what()).find(c.file), std::string::npos) << e.what();
@@ -111,6 +113,44 @@ TEST(MediaPlayer, OpeningNamesTheFileThatFailed) {
         }
     }
     fs::remove_all(dir);
+}
+
+// A platform's cues that writes down what the players ask of it.
+struct RecordingCues : Cues {
+    std::vector<std::string> opened;
+    std::vector<int> played;
+    std::string refuse;  // a file that does not open
+    int open(const std::vector<std::string>&, const std::string& file) override {
+        if (file == refuse) throw StartupError("Cannot open \"" + file + "\"");
+        opened.push_back(file);
+        return 10 + static_cast<int>(opened.size());  // voices of the platform's own numbering
+    }
+    void play(int voice) override { played.push_back(voice); }
+};
+
+TEST(MediaPlayer, PlaysThroughThePlatformsCuesByTheVoiceItWasGiven) {
+    TraceHook trace;
+    RecordingCues cues;
+    MediaPlayer step("MediaPlayer1", "2.wav", trace), toss("MediaPlayer2", "1.wav", trace);
+    step.Open({""}, &cues);
+    toss.Open({""}, &cues);
+    EXPECT_EQ(cues.opened, (std::vector<std::string>{"2.wav", "1.wav"}));
+    toss.Play();
+    step.Play();
+    step.Play();
+    EXPECT_EQ(cues.played, (std::vector<int>{12, 11, 11})) << "every request reaches the platform, which decides";
+
+    cues.refuse = "1.wav";
+    MediaPlayer refused("MediaPlayer2", "1.wav", trace);
+    EXPECT_THROW(refused.Open({""}, &cues), StartupError);
+    EXPECT_FALSE(refused.IsOpen());
+    refused.Play();
+    EXPECT_EQ(cues.played.size(), 3u) << "a player that did not open plays nothing";
+
+    MediaPlayer silent("MediaPlayer1", "2.wav", trace);
+    silent.Open({""}, nullptr);
+    EXPECT_TRUE(silent.IsOpen()) << "without a sound side the player opens silent";
+    silent.Play();
 }
 
 }  // namespace

@@ -6,7 +6,11 @@
 // depth differs from what the description says (N times it in a set), or a
 // larger glyph sheet whose boxes are not N times the 1:1 ones, stops the build.
 //
-//   kelda-embed OUTPUT.cpp ASSETS_DIR
+//   kelda-embed [--one-to-one] OUTPUT.cpp ASSETS_DIR
+//
+// With --one-to-one the larger sets are left out: the web edition's module
+// holds the 1:1 window alone and its page fetches a set when the factor
+// asks for it.
 //
 // Names: "window.txt", "pictures/case.bmp", "glyphs.txt", "glyphs.bmp",
 // "icon.ico", and for N = 2, 3, 4 "pictures@Nx/case.png" (the stem of the 1:1
@@ -77,9 +81,9 @@ void check_png(const std::string& name, const std::string& bytes, int colour_typ
 // ascent and each glyph's advance, keyed "size PX" and "glyph PX C".
 std::map<std::string, std::vector<long>> box_metrics(const std::string& name, const std::string& text) {
     std::map<std::string, std::vector<long>> out;
-    kelda::for_each_entry(text, [&](int line, const std::string& kind, std::istringstream& words) {
+    kelda::for_each_entry(text, [&](int line, const std::string& kind, kelda::Words& words) {
         std::string px, ch, key;
-        long v1 = 0, v2 = 0;
+        int v1 = 0, v2 = 0;
         if (kind == "size" && words >> px >> key >> v1 >> key >> v2) out["size " + px] = {v1, v2};
         else if (kind == "glyph" && words >> px >> ch >> key >> v1) out["glyph " + px + " " + ch] = {v1};
         else throw Failure(name + ", line " + std::to_string(line) + ": not a size or glyph line");
@@ -129,11 +133,12 @@ void write_literal(std::ostream& out, const std::string& b) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: kelda-embed OUTPUT.cpp ASSETS_DIR\n";
+    const bool one_to_one = argc == 4 && std::string(argv[1]) == "--one-to-one";
+    if (argc != 3 && !one_to_one) {
+        std::cerr << "usage: kelda-embed [--one-to-one] OUTPUT.cpp ASSETS_DIR\n";
         return 2;
     }
-    const std::string out_path = argv[1], dir = argv[2];
+    const std::string out_path = argv[argc - 2], dir = argv[argc - 1];
     try {
         const std::string description_text = read_file(dir + "/window.txt");
         const kelda::WindowDescription description = kelda::parse_window_description(description_text);
@@ -151,6 +156,7 @@ int main(int argc, char** argv) {
 
         const std::string one_to_one_glyphs = read_file(dir + "/glyphs.txt");
         for (const int n : kFactors) {
+            if (one_to_one) break;
             const std::string set = "pictures@" + std::to_string(n) + "x/";
             for (const std::string& file : description.picture_files()) {
                 const std::string name = set + file.substr(0, file.rfind('.')) + ".png";

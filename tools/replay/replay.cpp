@@ -10,6 +10,8 @@
 // run, as a 24-bit bitmap: what the real window must show in that state. With
 // --factor N the window is shown at N times its size, composed from the
 // picture set for N (or the largest set whose scale divides N, enlarged).
+// With --repaint-frames PREFIX it writes PREFIX-1.bmp, PREFIX-2.bmp, ... as each
+// immediate repaint shows the window: the pictures held during the pauses.
 #include "main.h"
 #include "toolkit/application.h"
 #include "toolkit/headless_backend.h"
@@ -106,13 +108,33 @@ void read_script(std::istream& in, kelda::HeadlessBackend& backend) {
 
 std::string b(bool v) { return v ? "1" : "0"; }
 
+bool write_bmp(const std::string& file, const kelda::Pixels& pixels) {
+    const std::string bmp = kelda::encode_bmp(pixels);
+    std::ofstream out(file, std::ios::binary);
+    if (out.write(bmp.data(), static_cast<std::streamsize>(bmp.size())) && out.flush()) return true;
+    std::fprintf(stderr, "kelda-replay: cannot write %s\n", file.c_str());
+    return false;
+}
+
 class TraceWriter : public kelda::Tracer {
 public:
-    TraceWriter(TForm1& form, kelda::Application& app) : form_(form), app_(app) {}
+    TraceWriter(TForm1& form, kelda::Application& app, std::string repaint_prefix)
+        : form_(form), app_(app), repaint_prefix_(std::move(repaint_prefix)) {}
     void begin_event(int64_t now, const std::string& words) override {
         std::printf("@%lld %s\n", static_cast<long long>(now), words.c_str());
     }
-    void action(const std::string& line) override { std::printf("%s\n", line.c_str()); }
+    void action(const std::string& line) override {
+        std::printf("%s\n", line.c_str());
+        if (!repaint_prefix_.empty() && line.rfind("repaint ", 0) == 0) {
+            // The window as this repaint draws it, composed apart from the
+            // window's own frame and marks.
+            kelda::SpriteScreen& screen = app_.screen();
+            kelda::Frame frame(screen.width(), screen.height(), screen.scale());
+            screen.paint(frame, {0, 0, screen.width(), screen.height()});
+            if (!write_bmp(repaint_prefix_ + "-" + std::to_string(++repaints_) + ".bmp", frame)) failed = true;
+        }
+    }
+    bool failed = false;
     void end_event() override {
         const GameState& s = form_.state;
         std::ostringstream o;
@@ -129,6 +151,8 @@ public:
 private:
     TForm1& form_;
     kelda::Application& app_;
+    std::string repaint_prefix_;
+    int repaints_ = 0;
 };
 
 // Each pixel as a `by` x `by` block: what a backend does to the frame.
@@ -142,7 +166,7 @@ kelda::Pixels enlarged(const kelda::Pixels& from, int by) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string frame_file;
+    std::string frame_file, repaint_prefix;
     int factor = 1;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
@@ -150,8 +174,11 @@ int main(int argc, char** argv) {
             frame_file = argv[++i];
         } else if (arg == "--factor" && i + 1 < argc && std::atoi(argv[i + 1]) >= 1 && std::atoi(argv[i + 1]) <= 16) {
             factor = std::atoi(argv[++i]);
+        } else if (arg == "--repaint-frames" && i + 1 < argc) {
+            repaint_prefix = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: kelda-replay [--frame FILE.bmp] [--factor 1-16] < SCRIPT\n");
+            std::fprintf(stderr,
+                         "usage: kelda-replay [--frame FILE.bmp] [--factor 1-16] [--repaint-frames PREFIX] < SCRIPT\n");
             return 2;
         }
     }
@@ -166,17 +193,11 @@ int main(int argc, char** argv) {
     }
     kelda::Application app(backend, assets);
     TForm1 form(app);
-    TraceWriter trace(form, app);
+    TraceWriter trace(form, app, repaint_prefix);
     app.set_tracer(&trace);
     app.run(form);
     std::fflush(stdout);
-    if (!frame_file.empty()) {
-        const std::string bmp = kelda::encode_bmp(enlarged(app.compose(), factor / app.frame().scale));
-        std::ofstream out(frame_file, std::ios::binary);
-        if (!out.write(bmp.data(), static_cast<std::streamsize>(bmp.size())) || !out.flush()) {
-            std::fprintf(stderr, "kelda-replay: cannot write %s\n", frame_file.c_str());
-            return 1;
-        }
-    }
+    if (trace.failed) return 1;
+    if (!frame_file.empty() && !write_bmp(frame_file, enlarged(app.compose(), factor / app.frame().scale))) return 1;
     return 0;
 }

@@ -1,0 +1,135 @@
+// The web edition's figures, in Debian's Chromium (puppeteer-core of the
+// tests): page weight, first frame after navigation against the floor page,
+// script and layout time (Chromium's own task metrics) while waiting, paused
+// and playing against the plain page, and key press to canvas update within
+// the key's own task. Writes key=value lines, as bench/table.py reads them.
+//
+//   node bench/web/measure.js SITE_DIR FLOOR_DIR OUT_FILE
+'use strict';
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const zlib = require('zlib');
+const { serve, launch } = require('../../tests/web/lib/harness');
+
+const [site, floorDir, outFile] = process.argv.slice(2);
+const RUNS = Number(process.env.BENCH_WEB_RUNS || 15);
+const WINDOW_S = Number(process.env.BENCH_WEB_SECONDS || 10);
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+const median = (v) => { const s = v.slice().sort((a, b) => a - b); return s.length ? s[Math.floor(s.length / 2)] : NaN; };
+const say = (text) => process.stderr.write(`bench (web): ${text}\n`);
+
+async function firstContentfulPaint(browser, url) {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 600, height: 400 });
+  await page.goto(url);
+  const ms = await page.evaluate(() => new Promise((resolve) => {
+    new PerformanceObserver((list) => {
+      for (const e of list.getEntries()) if (e.name === 'first-contentful-paint') resolve(e.startTime);
+    }).observe({ type: 'paint', buffered: true });
+  }));
+  await page.close();
+  return ms;
+}
+
+// Script and layout seconds (and style) per second of wall time, over a window.
+async function busy(page) {
+  const cdp = await page.target().createCDPSession();
+  await cdp.send('Performance.enable');
+  const read = async () => {
+    const { metrics } = await cdp.send('Performance.getMetrics');
+    const m = Object.fromEntries(metrics.map((x) => [x.name, x.value]));
+    return { script: m.ScriptDuration, layout: m.LayoutDuration + m.RecalcStyleDuration, at: m.Timestamp };
+  };
+  const a = await read();
+  await sleep(WINDOW_S * 1000);
+  const b = await read();
+  await cdp.detach();
+  const wall = b.at - a.at;
+  return { pct: 100 * ((b.script - a.script) + (b.layout - a.layout)) / wall, script_pct: 100 * (b.script - a.script) / wall };
+}
+
+async function main() {
+  const root = fs.mkdtempSync(path.join(os.tmpdir(), 'kelda-bench-web-'));
+  fs.cpSync(site, root, { recursive: true });
+  fs.cpSync(floorDir, path.join(root, 'floor'), { recursive: true });
+  const server = await serve(root);
+  const browser = await launch();
+  const out = [];
+  try {
+    const weight = ['index.html', 'kelda.js', 'kelda.wasm'].map((f) => zlib.gzipSync(fs.readFileSync(path.join(site, f)), { level: 9 }).length);
+    out.push(`page_gzip_bytes=${weight.reduce((a, b) => a + b, 0)} html=${weight[0]} script=${weight[1]} module=${weight[2]}`);
+
+    say(`first frame after navigation, ${RUNS} runs each, interleaved`);
+    const game = [], floor = [];
+    for (let i = 0; i < RUNS; ++i) {
+      game.push(await firstContentfulPaint(browser, server.url));
+      floor.push(await firstContentfulPaint(browser, `${server.url}floor/floor.html`));
+    }
+    out.push(`first_frame_ms=${median(game).toFixed(2)} floor_ms=${median(floor).toFixed(2)} runs=${RUNS}`);
+
+    say(`script and layout time, ${WINDOW_S} s each: waiting, paused, playing, plain page`);
+    const page = await browser.newPage();
+    await page.setViewport({ width: 600, height: 400 });
+    await page.goto(server.url);
+    await page.waitForFunction(() => !document.getElementById('kelda').hidden);
+    await sleep(1000);
+    const waiting = await busy(page);
+    const box = await page.evaluate(() => { const r = document.getElementById('kelda').getBoundingClientRect(); return [r.left, r.top, r.width / 373]; });
+    const at = (x, y) => [box[0] + (x + 0.5) * box[2], box[1] + (y + 0.5) * box[2]];
+    await page.mouse.click(...at(338, 32));  // GAME
+    await sleep(1000);
+    await page.keyboard.press('KeyP');
+    await sleep(500);
+    const paused = await busy(page);
+    await page.keyboard.press('KeyP');
+    await sleep(500);
+    const playing = await busy(page);
+    const plainPage = await browser.newPage();
+    await plainPage.goto(`${server.url}floor/plain.html`);
+    await sleep(1000);
+    const plain = await busy(plainPage);
+    await plainPage.close();
+    out.push(`waiting_pct=${waiting.pct.toFixed(4)} paused_pct=${paused.pct.toFixed(4)} playing_pct=${playing.pct.toFixed(4)} plain_pct=${plain.pct.toFixed(4)}`);
+    await page.close();
+
+    say('key press to canvas update, 60 presses while playing');
+    const keys = await browser.newPage();
+    await keys.setViewport({ width: 600, height: 400 });
+    await keys.evaluateOnNewDocument(() => {
+      // Before the page's own listeners: the press's moment, and whether the
+      // canvas is drawn before the key's task ends.
+      globalThis.keldaLatency = [];
+      let pressed = -1;
+      window.addEventListener('keydown', () => {
+        pressed = performance.now();
+        setTimeout(() => { if (pressed >= 0) globalThis.keldaLatency.push(null); pressed = -1; }, 0);
+      }, true);
+      const put = CanvasRenderingContext2D.prototype.putImageData;
+      CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+        const result = put.apply(this, args);
+        if (pressed >= 0) { globalThis.keldaLatency.push(performance.now() - pressed); pressed = -1; }
+        return result;
+      };
+    });
+    await keys.goto(server.url);
+    await keys.waitForFunction(() => !document.getElementById('kelda').hidden);
+    await keys.mouse.click(...at(338, 32));
+    await sleep(1000);
+    for (let i = 0; i < 60; ++i) {
+      await keys.keyboard.press(i % 2 ? 'ArrowLeft' : 'ArrowRight');
+      await sleep(100);
+    }
+    const latency = await keys.evaluate(() => globalThis.keldaLatency);
+    const same = latency.filter((v) => v !== null);
+    out.push(`key_median_ms=${median(same).toFixed(3)} key_max_ms=${Math.max(...same).toFixed(3)} presses=${latency.length} same_task=${same.length}`);
+    await keys.close();
+  } finally {
+    await browser.close();
+    await server.close();
+    fs.rmSync(root, { recursive: true, force: true });
+  }
+  fs.writeFileSync(outFile, out.join('\n') + '\n');
+}
+
+main().catch((e) => { console.error(e); process.exit(1); });

@@ -1,0 +1,152 @@
+#include "toolkit/web_backend.h"
+
+#include "toolkit/web_keys.h"
+
+#include <emscripten.h>
+
+#include <cmath>
+
+// The page side (web_backend.js). kelda_web_wait, kelda_web_sleep and
+// kelda_web_open_cue return to the browser until they are done.
+extern "C" {
+void kelda_web_init(int width, int height, const int* touch_keys, int count);
+double kelda_web_now();
+int kelda_web_take(double* fields);
+void kelda_web_wait(double deadline_ms);
+void kelda_web_sleep(int ms);
+void kelda_web_put(int width, int height, const uint32_t* rgba, int x, int y, int w, int h);
+void kelda_web_show();
+int kelda_web_factor();
+void kelda_web_cursor(int hand);
+void kelda_web_message(const char* title, const char* text);
+void kelda_web_fail(const char* title, const char* text);
+void kelda_web_closed();
+int kelda_web_open_cue(const char* file, char* error, int error_size);
+void kelda_web_play(int voice);
+int kelda_web_fetched_size(const char* name);
+void kelda_web_fetched_copy(const char* name, char* to);
+
+// Called by the page for each key event: the virtual-key code, and 0x10000
+// when the page is to cancel the browser's own use of the key.
+EMSCRIPTEN_KEEPALIVE int kelda_web_key(const char* code, const char* key, int ctrl, int alt, int meta) {
+    const int vk = kelda::web_virtual_key(code, key);
+    return vk | (kelda::web_key_claimed(vk, ctrl != 0, alt != 0, meta != 0) ? 0x10000 : 0);
+}
+}
+
+namespace kelda {
+
+namespace {
+
+// The kinds of event that the page queues, as it numbers them.
+enum PageEvent { kKey = 0, kKeyUp = 1, kPress = 2, kRelease = 3, kMotion = 4, kRescale = 5, kExpose = 6 };
+
+MouseButton button_of(int b) { return b == 2 ? MouseButton::Right : b == 1 ? MouseButton::Middle : MouseButton::Left; }
+
+}  // namespace
+
+void web_fail_start(const std::string& caption, const std::string& text) {
+    kelda_web_fail(caption.c_str(), text.c_str());
+}
+
+WebBackend::WebBackend(int width, int height, const std::vector<TouchKey>& touch_keys) {
+    std::vector<int> keys;
+    for (const TouchKey& k : touch_keys) keys.insert(keys.end(), {k.area.x, k.area.y, k.area.w, k.area.h, k.vk});
+    kelda_web_init(width, height, keys.data(), static_cast<int>(touch_keys.size()));
+}
+
+int64_t WebBackend::now_ms() { return static_cast<int64_t>(std::floor(kelda_web_now())); }
+
+bool WebBackend::poll(InputEvent& event) {
+    // kind, vk, x, y, button, time, scale
+    double f[7];
+    for (;;) {
+        if (!kelda_web_take(f)) return false;
+        event = InputEvent{};
+        const double x = f[2], y = f[3];
+        event.x = static_cast<int>(std::floor(x));
+        event.y = static_cast<int>(std::floor(y));
+        event.vk = static_cast<int>(f[1]);
+        event.button = button_of(static_cast<int>(f[4]));
+        switch (static_cast<int>(f[0])) {
+            case kKey: event.kind = InputEvent::Kind::Key; return true;
+            case kKeyUp: event.kind = InputEvent::Kind::KeyUp; return true;
+            case kPress:
+                event.kind = InputEvent::Kind::Press;
+                event.double_click = clicks_.press(event.button, x, y, static_cast<int64_t>(std::floor(f[5])));
+                return true;
+            case kRelease: event.kind = InputEvent::Kind::Release; return true;
+            case kMotion: event.kind = InputEvent::Kind::Motion; return true;
+            case kRescale:
+                event.kind = InputEvent::Kind::Rescale;
+                event.scale = static_cast<int>(f[6]);
+                return true;
+            case kExpose: event.kind = InputEvent::Kind::Expose; return true;
+            default: continue;  // nothing that the loop knows
+        }
+    }
+}
+
+Backend::Wait WebBackend::wait(InputEvent& event, int64_t deadline_ms) {
+    if (poll(event)) return Wait::Event;
+    kelda_web_wait(static_cast<double>(deadline_ms));
+    return poll(event) ? Wait::Event : Wait::Timeout;
+}
+
+void WebBackend::sleep_ms(int ms) { kelda_web_sleep(ms); }
+
+// Each area goes to the canvas as the browser's pixels: RGBA bytes, which
+// are the words 0xAABBGGRR in the module's little-endian memory.
+void WebBackend::present(const Frame& frame, const Area* areas, int count) {
+    const Area whole{0, 0, frame.width, frame.height};
+    for (int i = 0; i < count; ++i) {
+        const Area& a = areas[i];
+        const Area in_frame = intersection({a.x * frame.scale, a.y * frame.scale, a.w * frame.scale, a.h * frame.scale}, whole);
+        if (in_frame.empty()) continue;
+        rgba_.resize(static_cast<size_t>(in_frame.w) * static_cast<size_t>(in_frame.h));
+        uint32_t* out = rgba_.data();
+        for (int y = 0; y < in_frame.h; ++y) {
+            const uint32_t* in = frame.row(in_frame.y + y) + in_frame.x;
+            for (int x = 0; x < in_frame.w; ++x) {
+                const uint32_t v = in[x];
+                *out++ = 0xFF000000u | (v & 0xFFu) << 16 | (v & 0xFF00u) | (v >> 16 & 0xFFu);
+            }
+        }
+        kelda_web_put(frame.width, frame.height, rgba_.data(), in_frame.x, in_frame.y, in_frame.w, in_frame.h);
+    }
+}
+
+void WebBackend::show() { kelda_web_show(); }
+
+int WebBackend::factor() const { return kelda_web_factor(); }
+
+void WebBackend::set_hand_cursor(bool hand) { kelda_web_cursor(hand ? 1 : 0); }
+
+void WebBackend::show_message(const std::string& title, const std::string& text) {
+    kelda_web_message(title.c_str(), text.c_str());
+}
+
+int WebBackend::open(const std::vector<std::string>&, const std::string& file) {
+    char error[512] = "";
+    const int voice = kelda_web_open_cue(file.c_str(), error, sizeof error);
+    if (voice < 0) throw StartupError("Cannot open \"" + file + "\": " + error);
+    return voice;
+}
+
+void WebBackend::play(int voice) { kelda_web_play(voice); }
+
+void WebBackend::closed() { kelda_web_closed(); }
+
+std::string_view WebBackend::fetched_file(const std::string& name) {
+    auto found = fetched_.find(name);
+    if (found == fetched_.end()) {
+        const int size = kelda_web_fetched_size(name.c_str());
+        if (size < 0) return {};
+        std::string bytes(static_cast<size_t>(size), '\0');
+        kelda_web_fetched_copy(name.c_str(), bytes.data());
+        found = fetched_.emplace(name, std::move(bytes)).first;
+    }
+    return found->second;
+}
+
+}  // namespace kelda

@@ -1,0 +1,70 @@
+// The browser platform: the game in a page. The frame is drawn on the page's
+// canvas in present(); the page's keys, mouse presses and touches come in as
+// the loop's events; wait() and the blocking pause hand the thread back to
+// the browser (Asyncify) so that it goes on queuing input; the cues are the
+// wave files fetched from beside the page and played with the browser's
+// audio; messages are boxes over the picture. Created by the web entry,
+// src/kelda_web.cpp. The page side, where every browser type stays, is
+// web_backend.js.
+//
+// Touch. A touch is a left press where it begins and a left release where it
+// ends; a touch that begins on one of the touch keys' areas (the big red
+// buttons) also holds that key down until it ends.
+#pragma once
+
+#include "toolkit/backend.h"
+#include "toolkit/clicks.h"
+#include "toolkit/cues.h"
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kelda {
+
+// The page says that the game could not start, naming the fault, instead of
+// showing the game.
+void web_fail_start(const std::string& caption, const std::string& text);
+
+class WebBackend : public Backend, public Cues {
+public:
+    struct TouchKey {
+        Area area;  // client pixels
+        int vk;
+    };
+    // Lays out the page for a width x height picture at the largest whole
+    // factor that fits, and starts listening to its input.
+    WebBackend(int width, int height, const std::vector<TouchKey>& touch_keys);
+
+    int64_t now_ms() override;
+    bool poll(InputEvent& event) override;
+    Wait wait(InputEvent& event, int64_t deadline_ms) override;
+    void sleep_ms(int ms) override;
+    void present(const Frame& frame, const Area* areas, int count) override;
+    void show() override;
+    int factor() const override;
+    void set_hand_cursor(bool hand) override;
+    void show_message(const std::string& title, const std::string& text) override;
+    Cues* cues() override { return this; }
+
+    // Cues: the file fetched from beside the page (the directories do not
+    // matter there), and decoded; a missing file or one that is not a
+    // playable wave throws StartupError naming it.
+    int open(const std::vector<std::string>& directories, const std::string& file) override;
+    void play(int voice) override;
+
+    // The loop has ended: the page says that Kelda has been closed.
+    void closed();
+    // A file that the page fetched from beside it on the way to a new factor
+    // (a picture set drawn for it), by its name under assets/; empty when
+    // there is none.
+    std::string_view fetched_file(const std::string& name);
+
+private:
+    ClickCounter clicks_;
+    std::map<std::string, std::string> fetched_;
+    std::vector<uint32_t> rgba_;  // an area on its way to the canvas
+};
+
+}  // namespace kelda

@@ -1,0 +1,428 @@
+// The page side of the web backend (web_backend.cpp), as an Emscripten
+// library: the canvas and its layout, the page's input queued as the loop's
+// events, the clock, the wait and the pause, the cues with Web Audio, the
+// message boxes and the closed page. Every browser type stays in here.
+//
+// The queue holds events as the loop takes them, in the order they came.
+// While the loop waits, the first event wakes it inside the event's own task,
+// so a key press is handled and drawn before the browser does anything else.
+// The page's elements are those of web/index.html.
+
+mergeInto(LibraryManager.library, {
+  $KeldaPage: {
+    width: 0, height: 0,
+    canvas: null, context: null,
+    clock: null,
+    queue: [], head: 0,
+    waiting: null,        // the loop's wait: {wake, cancel}
+    factor: 0,            // window pixels per picture pixel, in device pixels
+    setScale: 1,          // the picture set that the loop was last told of
+    rescales: 0,
+    fetchedSets: {},      // scale -> a promise of its files
+    fetched: null,        // file name under assets/ -> bytes
+    touchKeys: [],
+    touches: null,        // pointer id -> the key it holds (0: none)
+    audio: null,          // null until the first key or press; false: no audio here
+    voices: [],           // {buffer, source}
+    sounding: 0,
+    silence: 0,           // the timer that suspends the audio after a long silence
+    messages: [],
+    box: null,
+    swallowEnterUp: false,
+    over: false,          // the start failed or the loop has ended
+
+    // The browser's own clock. A test page may put one of its own in
+    // globalThis.keldaTestClock before the script runs.
+    realClock: function () {
+      var origin = performance.now();
+      return {
+        now: function () { return performance.now() - origin; },
+        wait: function (deadline, wake) {
+          if (deadline < 0) return function () {};
+          var id = setTimeout(wake, Math.max(0, Math.ceil(deadline - (performance.now() - origin))));
+          return function () { clearTimeout(id); };
+        },
+        sleep: function (ms, wake) { setTimeout(wake, ms); },
+      };
+    },
+
+    element: function (id) { return document.getElementById(id); },
+
+    push: function (event) {
+      var q = KeldaPage.queue;
+      // Moves between two takes of the loop: only the last one matters.
+      if (event.k === 4 && q.length > KeldaPage.head && q[q.length - 1].k === 4) q[q.length - 1] = event;
+      else q.push(event);
+      var w = KeldaPage.waiting;
+      if (w) {
+        KeldaPage.waiting = null;
+        w.cancel();
+        w.wake();
+      }
+    },
+
+    // The picture at the largest whole factor that fits the viewport, counted
+    // in device pixels, placed on whole device pixels so that every picture
+    // pixel is a sharp square.
+    layout: function () {
+      var P = KeldaPage, c = P.canvas;
+      var dpr = window.devicePixelRatio || 1;
+      var root = document.documentElement;
+      var vw = Math.round(root.clientWidth * dpr), vh = Math.round(root.clientHeight * dpr);
+      var f = Math.max(1, Math.min(Math.floor(vw / P.width), Math.floor(vh / P.height)));
+      c.style.width = (P.width * f / dpr) + 'px';
+      c.style.height = (P.height * f / dpr) + 'px';
+      c.style.left = (Math.max(0, Math.floor((vw - P.width * f) / 2)) / dpr) + 'px';
+      c.style.top = (Math.max(0, Math.floor((vh - P.height * f) / 2)) / dpr) + 'px';
+      if (f !== P.factor) {
+        P.factor = f;
+        P.rescale(f);
+      }
+    },
+
+    // Tells the loop of a new factor when it asks for another picture set,
+    // once that set's files are here.
+    rescale: function (f) {
+      var P = KeldaPage, scale = 1;
+      for (var k = Math.min(f, 4); k > 1; --k) {
+        if (f % k === 0 && KeldaBuild.sets[k]) { scale = k; break; }
+      }
+      var token = ++P.rescales;
+      var send = function () {
+        if (token !== P.rescales || scale === P.setScale) return;
+        P.setScale = scale;
+        P.push({ k: 5, s: f });
+      };
+      if (scale === 1) return send();
+      P.fetchSet(scale).then(send, function () {});
+    },
+
+    fetchSet: function (scale) {
+      var P = KeldaPage;
+      if (!P.fetchedSets[scale]) {
+        P.fetchedSets[scale] = Promise.all(KeldaBuild.sets[scale].map(function (name) {
+          return fetch(name).then(function (r) {
+            if (!r.ok) throw new Error(name);
+            return r.arrayBuffer();
+          }).then(function (bytes) { P.fetched.set(name, new Uint8Array(bytes)); });
+        }));
+        P.fetchedSets[scale].catch(function () { delete P.fetchedSets[scale]; });
+      }
+      return P.fetchedSets[scale];
+    },
+
+    // A picture position of a pointer event, in client pixels (fractions kept).
+    place: function (e) {
+      var r = KeldaPage.canvas.getBoundingClientRect();
+      return {
+        x: (e.clientX - r.left) * KeldaPage.width / r.width,
+        y: (e.clientY - r.top) * KeldaPage.height / r.height,
+      };
+    },
+
+    onKey: function (e, up) {
+      var P = KeldaPage;
+      if (P.over) return;
+      if (P.box || (up && P.swallowEnterUp)) {
+        if (e.key === 'Enter') {
+          e.preventDefault();
+          if (!up) { P.swallowEnterUp = true; P.dismiss(); } else P.swallowEnterUp = false;
+          return;
+        }
+      }
+      var sp = stackSave();
+      var r = _kelda_web_key(allocateUTF8OnStack(e.code || ''), allocateUTF8OnStack(e.key || ''),
+                             e.ctrlKey ? 1 : 0, e.altKey ? 1 : 0, e.metaKey ? 1 : 0);
+      stackRestore(sp);
+      if (r & 0x10000) e.preventDefault();
+      if (!up) P.gesture();
+      P.push({ k: up ? 1 : 0, vk: r & 0xFFFF });
+    },
+
+    buttonBit: function (b) { return b === 0 ? 1 : b === 1 ? 4 : 2; },
+
+    onPointer: function (e, what) {
+      var P = KeldaPage;
+      if (P.over) return;
+      var at = P.place(e), t = P.clock.now();
+      if (e.pointerType === 'touch') return P.onTouch(e, what, at, t);
+      if (what === 'move') {
+        // Another button pressed or let go while one is held comes as a move.
+        if (e.button >= 0 && e.button <= 2) {
+          var down = (e.buttons & P.buttonBit(e.button)) !== 0;
+          if (down) P.gesture();
+          P.push({ k: down ? 2 : 3, x: at.x, y: at.y, b: e.button, t: t });
+        }
+        P.push({ k: 4, x: at.x, y: at.y, t: t });
+        return;
+      }
+      if (what === 'cancel' || e.button < 0 || e.button > 2) return;
+      e.preventDefault();
+      if (what === 'down') {
+        P.canvas.focus();
+        P.gesture();
+        try { P.canvas.setPointerCapture(e.pointerId); } catch (_) {}
+      }
+      P.push({ k: what === 'down' ? 2 : 3, x: at.x, y: at.y, b: e.button, t: t });
+    },
+
+    // A touch is a left press and release; on a red button it also holds
+    // that button's arrow key.
+    onTouch: function (e, what, at, t) {
+      var P = KeldaPage;
+      e.preventDefault();
+      if (what === 'move') return;
+      if (what === 'down') {
+        P.canvas.focus();
+        var vk = 0;
+        P.touchKeys.forEach(function (k) {
+          if (at.x >= k.x && at.y >= k.y && at.x < k.x + k.w && at.y < k.y + k.h) vk = k.vk;
+        });
+        P.touches.set(e.pointerId, vk);
+        P.push({ k: 2, x: at.x, y: at.y, b: 0, t: t });
+        if (vk) P.push({ k: 0, vk: vk });
+        return;
+      }
+      if (!P.touches.has(e.pointerId)) return;
+      var held = P.touches.get(e.pointerId);
+      P.touches.delete(e.pointerId);
+      P.gesture();
+      if (held) P.push({ k: 1, vk: held });
+      P.push({ k: 3, x: at.x, y: at.y, b: 0, t: t });
+    },
+
+    listen: function () {
+      var P = KeldaPage, c = P.canvas;
+      window.addEventListener('keydown', function (e) { P.onKey(e, false); });
+      window.addEventListener('keyup', function (e) { P.onKey(e, true); });
+      ['down', 'up', 'move', 'cancel'].forEach(function (what) {
+        c.addEventListener('pointer' + what, function (e) { P.onPointer(e, what); });
+      });
+      c.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+      c.addEventListener('contextrestored', function () { P.push({ k: 6 }); });
+      window.addEventListener('resize', function () { P.layout(); });
+      P.element('kelda-box').addEventListener('pointerdown', function (e) {
+        e.preventDefault();
+        P.dismiss();
+      });
+    },
+
+    // Browsers keep sound locked until the first key or press: the audio
+    // starts there, and a cue asked for before it is not heard.
+    gesture: function () {
+      var P = KeldaPage;
+      if (P.audio === null) {
+        P.audio = false;
+        var Context = window.AudioContext || window.webkitAudioContext;
+        if (Context) {
+          try { P.audio = new Context(); } catch (_) { P.audio = false; }
+        }
+      }
+      if (P.audio && P.audio.state === 'suspended' && P.sounding) P.audio.resume().catch(function () {});
+    },
+
+    // The cue as web_backend_early.js prepared it.
+    loadCue: function (name) {
+      var P = KeldaPage;
+      return (KeldaBuild.early[name] || keldaPrepareCue(name)).then(function (buffer) {
+        P.voices.push({ buffer: buffer, source: null });
+        return P.voices.length - 1;
+      });
+    },
+
+    // The audio is suspended after three seconds of silence, so that an idle
+    // game costs nothing; the next cue resumes it and plays once it runs.
+    quiet: function () {
+      var P = KeldaPage;
+      clearTimeout(P.silence);
+      P.silence = setTimeout(function () {
+        if (!P.sounding && P.audio && P.audio.state === 'running') P.audio.suspend().catch(function () {});
+      }, 3000);
+    },
+
+    showBox: function () {
+      var P = KeldaPage, m = P.messages.shift();
+      P.box = m || null;
+      P.element('kelda-box').hidden = !m;
+      if (!m) return;
+      P.element('kelda-box-title').textContent = m.title;
+      P.element('kelda-box-text').textContent = m.text;
+    },
+
+    dismiss: function () {
+      var P = KeldaPage;
+      P.showBox();
+      if (!P.box) P.canvas.focus();
+    },
+
+    notice: function (title, text, again) {
+      var P = KeldaPage;
+      P.over = true;
+      P.canvas.hidden = true;
+      P.element('kelda-box').hidden = true;
+      P.element('kelda-notice-title').textContent = title;
+      P.element('kelda-notice-text').textContent = text;
+      var button = P.element('kelda-again');
+      button.hidden = !again;
+      button.onclick = function () { location.reload(); };
+      P.element('kelda-notice').hidden = false;
+      if (again) button.focus();
+    },
+  },
+
+  kelda_web_init__deps: ['$KeldaPage'],
+  kelda_web_init: function (width, height, keys, count) {
+    var P = KeldaPage;
+    P.width = width;
+    P.height = height;
+    P.clock = globalThis.keldaTestClock || P.realClock();
+    P.fetched = new Map();
+    P.touches = new Map();
+    P.canvas = P.element('kelda');
+    P.context = P.canvas.getContext('2d', { alpha: false });
+    for (var i = 0; i < count; ++i) {
+      var at = (keys >> 2) + 5 * i;
+      P.touchKeys.push({ x: HEAP32[at], y: HEAP32[at + 1], w: HEAP32[at + 2], h: HEAP32[at + 3], vk: HEAP32[at + 4] });
+    }
+    P.listen();
+    P.layout();
+  },
+
+  kelda_web_now__deps: ['$KeldaPage'],
+  kelda_web_now: function () { return KeldaPage.clock.now(); },
+
+  kelda_web_take__deps: ['$KeldaPage'],
+  kelda_web_take: function (fields) {
+    var P = KeldaPage, q = P.queue;
+    if (P.head >= q.length) {
+      q.length = 0;
+      P.head = 0;
+      return 0;
+    }
+    var e = q[P.head++], f = fields >> 3;
+    HEAPF64[f] = e.k;
+    HEAPF64[f + 1] = e.vk || 0;
+    HEAPF64[f + 2] = e.x || 0;
+    HEAPF64[f + 3] = e.y || 0;
+    HEAPF64[f + 4] = e.b || 0;
+    HEAPF64[f + 5] = e.t || 0;
+    HEAPF64[f + 6] = e.s || 0;
+    return 1;
+  },
+
+  // Until the next event or the deadline (ms on the clock; -1: none).
+  kelda_web_wait__deps: ['$KeldaPage'],
+  kelda_web_wait: function (deadline) {
+    Asyncify.handleSleep(function (wakeUp) {
+      var P = KeldaPage;
+      if (P.head < P.queue.length) return wakeUp();
+      var done = false;
+      var wake = function () {
+        if (done) return;
+        done = true;
+        P.waiting = null;
+        wakeUp();
+      };
+      P.waiting = { wake: wake, cancel: P.clock.wait(deadline, wake) };
+    });
+  },
+
+  // The blocking pause: the game sleeps, the page goes on queuing input.
+  kelda_web_sleep__deps: ['$KeldaPage'],
+  kelda_web_sleep: function (ms) {
+    Asyncify.handleSleep(function (wakeUp) { KeldaPage.clock.sleep(ms, wakeUp); });
+  },
+
+  // Puts an area of the canvas: w x h pixels of RGBA bytes at `rgba`; the
+  // canvas holds the frame's pixels, `width` x `height`.
+  kelda_web_put__deps: ['$KeldaPage'],
+  kelda_web_put: function (width, height, rgba, x, y, w, h) {
+    var P = KeldaPage, c = P.canvas;
+    if (c.width !== width || c.height !== height) {
+      c.width = width;
+      c.height = height;
+    }
+    P.context.putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, w * h * 4), w, h), x, y);
+  },
+
+  kelda_web_show__deps: ['$KeldaPage'],
+  kelda_web_show: function () {
+    var P = KeldaPage;
+    P.canvas.hidden = false;
+    P.canvas.focus();
+  },
+
+  kelda_web_factor__deps: ['$KeldaPage'],
+  kelda_web_factor: function () { return KeldaPage.factor; },
+
+  kelda_web_cursor__deps: ['$KeldaPage'],
+  kelda_web_cursor: function (hand) { KeldaPage.canvas.style.cursor = hand ? 'pointer' : 'default'; },
+
+  // An error in a handler: a box over the picture until a click or Return.
+  kelda_web_message__deps: ['$KeldaPage'],
+  kelda_web_message: function (title, text) {
+    var P = KeldaPage;
+    P.messages.push({ title: UTF8ToString(title), text: UTF8ToString(text) });
+    if (!P.box) P.showBox();
+  },
+
+  kelda_web_fail__deps: ['$KeldaPage'],
+  kelda_web_fail: function (title, text) {
+    KeldaPage.notice(UTF8ToString(title), UTF8ToString(text), false);
+  },
+
+  kelda_web_closed__deps: ['$KeldaPage'],
+  kelda_web_closed: function () {
+    KeldaPage.notice(document.title, 'Kelda has been closed.', true);
+  },
+
+  // The voice of the cue, or -1 with the fault written to `error`.
+  kelda_web_open_cue__deps: ['$KeldaPage'],
+  kelda_web_open_cue: function (file, error, size) {
+    return Asyncify.handleSleep(function (wakeUp) {
+      KeldaPage.loadCue(UTF8ToString(file)).then(wakeUp, function (e) {
+        stringToUTF8(e && e.message ? e.message : String(e), error, size);
+        wakeUp(-1);
+      });
+    });
+  },
+
+  // One voice per player: while its cue sounds a request adds nothing; the
+  // voices mix in the audio graph.
+  kelda_web_play__deps: ['$KeldaPage'],
+  kelda_web_play: function (voice) {
+    var P = KeldaPage, v = P.voices[voice], audio = P.audio;
+    if (!v || !v.buffer || !audio || v.source) return;
+    try {
+      var source = audio.createBufferSource();
+      source.buffer = v.buffer;
+      source.connect(audio.destination);
+      source.onended = function () {
+        source.disconnect();
+        if (v.source !== source) return;
+        v.source = null;
+        if (--P.sounding === 0) P.quiet();
+      };
+      v.source = source;
+      ++P.sounding;
+      clearTimeout(P.silence);
+      if (audio.state === 'suspended') audio.resume().catch(function () {});
+      source.start();
+    } catch (_) {
+      if (v.source) --P.sounding;
+      v.source = null;
+    }
+  },
+
+  kelda_web_fetched_size__deps: ['$KeldaPage'],
+  kelda_web_fetched_size: function (name) {
+    var bytes = KeldaPage.fetched.get(UTF8ToString(name));
+    return bytes ? bytes.length : -1;
+  },
+
+  kelda_web_fetched_copy__deps: ['$KeldaPage'],
+  kelda_web_fetched_copy: function (name, to) {
+    var bytes = KeldaPage.fetched.get(UTF8ToString(name));
+    if (bytes) HEAPU8.set(bytes, to);
+  },
+});

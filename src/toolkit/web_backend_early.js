@@ -1,0 +1,51 @@
+// The first part of the web backend's page side (web_backend.js), run as the
+// script starts, before the module: the module is instantiated from the
+// fetch that the page began at once (KeldaEarly.wasm, web/index.html), and
+// the cues (KeldaBuild.cues, in the players' order) are fetched and decoded
+// meanwhile, so that the players find them ready. Each cue's fault, if any,
+// waits for its player to open it.
+
+if (typeof KeldaEarly !== 'undefined' && KeldaEarly.wasm) {
+  Module.instantiateWasm = function (imports, receive) {
+    KeldaEarly.wasm.then(function (response) {
+      return WebAssembly.instantiateStreaming(response.clone(), imports).catch(function () {
+        // A host that does not say application/wasm.
+        return response.arrayBuffer().then(function (bytes) { return WebAssembly.instantiate(bytes, imports); });
+      });
+    }).then(function (result) { receive(result.instance); }, function (e) {
+      console.error('Kelda: the module kelda.wasm cannot be loaded: ' + e);
+    });
+    return {};
+  };
+}
+
+// A cue's sound, or an error whose text names the fault: missing, not a
+// wave, not playable. Null without audio in this browser: the cue is silent.
+function keldaPrepareCue(name) {
+  return fetch(name).then(function (r) {
+    if (!r.ok) throw new Error('the server answered ' + r.status + (r.statusText ? ' ' + r.statusText : ''));
+    return r.arrayBuffer();
+  }, function () {
+    throw new Error('it could not be fetched from beside the page');
+  }).then(function (bytes) {
+    var b = new Uint8Array(bytes);
+    var tag = function (at) { return String.fromCharCode(b[at], b[at + 1], b[at + 2], b[at + 3]); };
+    if (b.length < 12 || tag(0) !== 'RIFF' || tag(8) !== 'WAVE') throw new Error('not a RIFF WAVE file');
+    if (b.length > 4 * 1024 * 1024) throw new Error('the file is too large for a sound cue');
+    var Offline = window.OfflineAudioContext || window.webkitOfflineAudioContext;
+    if (!Offline) return null;
+    return new Offline(1, 1, 44100).decodeAudioData(bytes).catch(function () {
+      throw new Error('not a playable wave file');
+    });
+  }).then(function (buffer) {
+    if (buffer && buffer.length === 0) throw new Error('the wave file holds no sound');
+    if (buffer && buffer.duration > 5) throw new Error('the sound is longer than 5 seconds');
+    return buffer;
+  });
+}
+
+KeldaBuild.cues.forEach(function (name) {
+  var preparing = keldaPrepareCue(name);
+  preparing.catch(function () {});  // reported when its player opens it
+  KeldaBuild.early[name] = preparing;
+});

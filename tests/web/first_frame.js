@@ -1,0 +1,48 @@
+// The first frame: at factor 1 the canvas holds, byte for byte, the start-up
+// picture that the desktop's composer makes (kelda-replay --frame of an empty
+// script), on the browser's own clock as on the test's; the page is titled
+// Kelda, has the icon as its favicon, no scroll bars, and fetches nothing but
+// itself, its script, its module and the two cues.
+'use strict';
+const fs = require('fs');
+const path = require('path');
+const { run, clock } = require('./lib/harness');
+
+run(async (t) => {
+  const start = t.reference([]);
+  const server = await t.serve(t.site);
+  for (const realClock of [true, false]) {
+    const what = realClock ? 'on the browser\'s clock' : 'on the test\'s clock';
+    const page = await t.open(t.browser, server.url, { realClock });
+    if (realClock) await page.waitForFunction(() => !document.getElementById('kelda').hidden, { timeout: 20000 });
+    else await clock.idle(page);
+    t.same(await t.canvasRgb(page), start.end, `the first frame ${what}`);
+    const look = await page.evaluate(() => {
+      const c = document.getElementById('kelda'), root = document.documentElement;
+      const icon = document.querySelector('link[rel="icon"]');
+      return { title: document.title, css: [c.style.width, c.style.height], icon: icon && icon.href,
+               scrolls: root.scrollWidth > root.clientWidth || root.scrollHeight > root.clientHeight,
+               focus: document.activeElement === c,
+               background: getComputedStyle(document.body).backgroundColor,
+               rendering: getComputedStyle(c).imageRendering };
+    });
+    t.check(look.title === 'Kelda', `the title is "${look.title}"`);
+    t.check(look.css.join(' ') === '373px 229px', `at factor 1 the picture is ${look.css.join(' x ')} CSS pixels`);
+    t.check(!look.scrolls, 'the page has scroll bars');
+    t.check(look.focus, 'the picture does not have the keyboard focus at load');
+    t.check(look.rendering === 'pixelated', `the picture is scaled ${look.rendering}, not pixelated`);
+    t.check(/^rgb\((\d+), (\d+), (\d+)\)$/.test(look.background) &&
+            look.background.match(/\d+/g).every((v) => Number(v) < 64), `the background is ${look.background}`);
+    const icon = await page.evaluate((href) => fetch(href).then((r) => r.arrayBuffer()).then((b) => Array.from(new Uint8Array(b))), look.icon);
+    t.check(Buffer.from(icon).equals(fs.readFileSync(path.join(t.site, 'favicon.ico'))) &&
+            Buffer.from(icon).equals(fs.readFileSync(path.join(__dirname, '../../assets/icon.ico'))),
+            'the favicon is not the game\'s icon');
+    t.clean(page, what);
+    await page.close();
+  }
+  const fetched = new Set(server.requests);
+  const expected = ['index.html', 'kelda.js', 'kelda.wasm', '2.wav', '1.wav', 'favicon.ico'];
+  t.check([...fetched].every((r) => expected.includes(r)), `the page fetched ${[...fetched].join(', ')}`);
+  t.check(server.requests.indexOf('2.wav') < server.requests.indexOf('1.wav'), 'the cues are not fetched 2.wav first');
+  await server.close();
+});

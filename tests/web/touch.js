@@ -1,0 +1,44 @@
+// Touch: a tap on a hot-spot is a left press and release there (GAME starts
+// a game), a tap on a big red button also presses its arrow key and so moves
+// the cook, while a mouse click on a red button only shows its pressed look,
+// as on the desktop. Each picture against the replay of the same script.
+'use strict';
+const { run, at, clock, Game } = require('./lib/harness');
+
+const GAME = [338, 32], RIGHT_BUTTON = [339, 177], LEFT_BUTTON = [33, 179], FLOOR = [200, 160];
+
+run(async (t) => {
+  const server = await t.serve(t.site);
+  const page = await t.open(t.browser, server.url, { viewport: { width: 600, height: 400, hasTouch: true } });
+  await clock.idle(page);
+  const game = new Game(t, page);
+  const tap = async ([x, y], vk) => {
+    const now = await game.now();
+    const p = await at(page, x, y);
+    await page.touchscreen.tap(p.x, p.y);
+    game.script.push(`${now} press ${x} ${y} left`);
+    if (vk) game.script.push(`${now} key ${vk}`, `${now} keyup ${vk}`);
+    game.script.push(`${now} release ${x} ${y} left`);
+  };
+  const has = (ref, what, pattern) => t.check(pattern.test(ref.state), `${what}: ${ref.state}`);
+
+  await tap(GAME);
+  has(await game.check('a tap on GAME'), 'a tap on GAME starts a game', /playing=1/);
+  await game.until(700);
+  await tap(RIGHT_BUTTON, 39);
+  has(await game.check('a tap on the right red button'), 'the right red button moves the cook', /cook=2 /);
+  await game.until(1000);
+  await tap(RIGHT_BUTTON, 39);
+  has(await game.check('a second tap on the right red button'), 'to column 3', /cook=3 /);
+  await game.until(1300);
+  await tap(LEFT_BUTTON, 37);
+  has(await game.check('a tap on the left red button'), 'the left red button moves the cook', /cook=2 /);
+  await game.until(1600);
+  await tap(FLOOR);
+  has(await game.check('a tap on the floor'), 'a tap elsewhere does nothing', /cook=2 /);
+  await game.until(1900);
+  await game.click(...RIGHT_BUTTON);
+  has(await game.check('a mouse click on the right red button'), 'a click only shows the pressed look', /cook=2 /);
+  t.clean(page, 'touch');
+  await server.close();
+});
