@@ -11,6 +11,7 @@
 //
 //   pad-watch ASSETS_DIR [PRESSES]
 #include "main.h"
+#include "support/virtual_pad.h"
 #include "toolkit/application.h"
 #include "toolkit/sdl_backend.h"
 #include "toolkit/window_description.h"
@@ -130,18 +131,8 @@ int main(int argc, char** argv) {
         const double nopad_wakes = (b.switches - a.switches) / 5.0;
         const double nopad_cpu = 100.0 * (b.cpu_ns - a.cpu_ns) / 5e9;
 
-        SDL_VirtualJoystickDesc desc{};
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-        desc.name = "Kelda bench pad";
-        const int index = SDL_JoystickAttachVirtualEx(&desc);
-        SDL_Joystick* joystick = index >= 0 ? SDL_JoystickOpen(index) : nullptr;
-        if (!joystick) {
-            trouble = std::string("no virtual pad: ") + SDL_GetError();
-            return quit();
-        }
+        SDL_Joystick* joystick = kelda::testing::attach_virtual_pad("Kelda bench pad", trouble);
+        if (!joystick) return quit();
         const SDL_JoystickID id = SDL_JoystickInstanceID(joystick);
         for (int i = 0; i < 1000 && !SDL_GameControllerFromInstanceID(id); ++i) std::this_thread::sleep_for(5ms);
         std::this_thread::sleep_for(1s);

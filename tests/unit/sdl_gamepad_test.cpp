@@ -4,6 +4,7 @@
 // for, in the trace as that event, the stick once per push, and a pad pulled
 // out while a control is held lets it go.
 #include "main.h"
+#include "support/virtual_pad.h"
 #include "toolkit/application.h"
 #include "toolkit/sdl_backend.h"
 #include "toolkit/window_description.h"
@@ -138,18 +139,9 @@ TEST(SdlGamepad, EveryControlReachesTheGameAsItsKeyOrClick) {
         };
         // The game brings up its pads once its first frame is on screen.
         for (int i = 0; i < 1000 && !SDL_WasInit(SDL_INIT_GAMECONTROLLER); ++i) std::this_thread::sleep_for(5ms);
-        SDL_VirtualJoystickDesc desc{};
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-        desc.name = "Kelda test pad";
-        const int index = SDL_JoystickAttachVirtualEx(&desc);
-        SDL_Joystick* joystick = index >= 0 ? SDL_JoystickOpen(index) : nullptr;
-        if (!joystick) {
-            trouble = std::string("no virtual pad: ") + SDL_GetError();
-            return quit();
-        }
+        int index = -1;
+        SDL_Joystick* joystick = kelda::testing::attach_virtual_pad("Kelda test pad", trouble, &index);
+        if (!joystick) return quit();
         const SDL_JoystickID id = SDL_JoystickInstanceID(joystick);
         for (int i = 0; i < 1000 && !SDL_GameControllerFromInstanceID(id); ++i) std::this_thread::sleep_for(5ms);
         if (!SDL_GameControllerFromInstanceID(id)) {
