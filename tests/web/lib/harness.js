@@ -268,7 +268,9 @@ class Game {
   // The canvas, and the pictures held by the pauses since the last check,
   // against the replay of the script so far. Returns the replay's state line.
   async check(what) {
-    const now = await clock.time(this.page);
+    // After the game has handled everything so far: an input's handler may
+    // still be in a pause, whose end the page has yet to take.
+    const now = await this.page.evaluate(() => globalThis.keldaTestClock.idle());
     const canvas = await canvasRgb(this.page);
     // The canvas holds the picture as composed for the page's factor.
     const ref = reference([...this.script, `${now} idle`], Math.max(1, Math.round(canvas.width / 373)));
