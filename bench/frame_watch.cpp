@@ -117,7 +117,9 @@ public:
                     damage_[w] = XDamageCreate(dpy_, w, XDamageReportRawRectangles);
                 } else if (ev.type == MapNotify && damage_.count(ev.xmap.window)) {
                     XWindowAttributes a;
-                    if (!window_ && XGetWindowAttributes(dpy_, ev.xmap.window, &a) && a.width == 373 && a.height == 229)
+                    // The game's window, at 1:1 or a whole multiple of it.
+                    if (!window_ && XGetWindowAttributes(dpy_, ev.xmap.window, &a) && a.width % 373 == 0 &&
+                        a.height % 229 == 0 && a.width / 373 == a.height / 229)
                         window_ = ev.xmap.window;
                 } else if (ev.type == damage_event_ + XDamageNotify) {
                     const auto* d = reinterpret_cast<XDamageNotifyEvent*>(&ev);
