@@ -17,6 +17,7 @@ mergeInto(LibraryManager.library, {
     waiting: null,        // the loop's wait: {wake, cancel}
     factor: 0,            // window pixels per picture pixel, in device pixels
     setScale: 1,          // the picture set that the loop was last told of
+    shown: false,         // the first frame is up: picture sets may be fetched
     rescales: 0,
     fetchedSets: {},      // scale -> a promise of its files
     fetched: null,        // file name under assets/ -> bytes
@@ -76,7 +77,9 @@ mergeInto(LibraryManager.library, {
       c.style.top = (Math.max(0, Math.floor((vh - P.height * f) / 2)) / dpr) + 'px';
       if (f !== P.factor) {
         P.factor = f;
-        P.rescale(f);
+        // Before the first frame the set is not waited for: that frame is
+        // the 1:1 picture enlarged, and the set follows it (kelda_web_show).
+        if (P.shown) P.rescale(f);
       }
     },
 
@@ -350,6 +353,8 @@ mergeInto(LibraryManager.library, {
     var P = KeldaPage;
     P.canvas.hidden = false;
     P.canvas.focus();
+    P.shown = true;
+    if (P.factor > 1) P.rescale(P.factor);
   },
 
   kelda_web_factor__deps: ['$KeldaPage'],
