@@ -45,14 +45,8 @@ wait_geometry "0 0 $SCREEN_W $SCREEN_H" "after F11"
 # and black everywhere else.
 convert -size ${SCREEN_W}x${SCREEN_H} xc:black "$WORK/expected-$F.bmp" -geometry +$X0+$Y0 -composite \
   "$WORK/expected-screen.png"
-diff=
-for _ in $(seq 20); do
-  shoot "$win" "$WORK/full.png"
-  diff=$(differing_pixels "$WORK/full.png" "$WORK/expected-screen.png")
-  [ "$diff" = 0 ] && break
-  sleep 0.1
-done
-[ "$diff" = 0 ] || fail "in full screen the screen differs from the centred, enlarged frame in $diff pixels"
+shoot_until_same "$win" "$WORK/full.png" "$WORK/expected-screen.png"
+[ "$DIFF" = 0 ] || fail "in full screen the screen differs from the centred frame composed at $F times in $DIFF pixels"
 
 # GAME, at its place in full screen: the toss-in shows the cooks at all three
 # columns, where the start-up picture has none.
@@ -82,14 +76,8 @@ wait_geometry "$(((SCREEN_W - 746) / 2)) $(((SCREEN_H - 458) / 2)) 746 458" "aft
 # The window is drawn afresh at its size: a corner of the case, which nothing
 # ever covers, is the case's own as drawn for twice its size.
 convert "$WORK/expected-2.bmp" -crop 80x60+0+0 +repage "$WORK/corner-2.png"
-diff=
-for _ in $(seq 20); do
-  shoot "$win" "$WORK/back.png"
-  diff=$(differing_pixels "$WORK/back.png" "$WORK/corner-2.png" 80x60+0+0)
-  [ "$diff" = 0 ] && break
-  sleep 0.1
-done
-[ "$diff" = 0 ] || fail "back in the window the picture's corner differs from the case's in $diff pixels"
+shoot_until_same "$win" "$WORK/back.png" "$WORK/corner-2.png" 80x60+0+0
+[ "$DIFF" = 0 ] || fail "back in the window the picture's corner differs from the case's in $DIFF pixels"
 
 click_at "$win" $((338 * 2)) $((59 * 2))  # the close button
 wait_exit $pid

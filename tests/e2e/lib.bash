@@ -78,6 +78,19 @@ differing_pixels() {
   fi
 }
 
+# Screenshots window $1 into $2 until it equals picture $3 (within the crop
+# $4, if given) or two seconds have passed, as repainting takes the game a
+# moment; DIFF is then how many pixels still differ.
+shoot_until_same() {
+  DIFF=
+  for _ in $(seq 20); do
+    shoot "$1" "$2"
+    DIFF=$(differing_pixels "$2" "$3" "${4:-}")
+    [ "$DIFF" = 0 ] && return 0
+    sleep 0.1
+  done
+}
+
 # Clicks at client coordinates of window $1.
 click_at() {
   local x y

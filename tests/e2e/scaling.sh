@@ -29,7 +29,7 @@ wait_size() {
 }
 
 check_scale() {
-  local n=$1 w=$((373 * $1)) h=$((229 * $1)) x y diff=
+  local n=$1 w=$((373 * $1)) h=$((229 * $1)) x y
   wait_size "$n"
   read -r x y _ _ < <(geometry "$win")
   [ "$x $y" = "$(((SCREEN_W - w) / 2)) $(((SCREEN_H - h) / 2))" ] || fail "at scale $n the window at $x,$y is not centred"
@@ -39,13 +39,8 @@ check_scale() {
     fail "at scale $n the window manager may resize the window: $hints"
   if [ "$n" = 1 ]; then cp "$WORK/expected.bmp" "$WORK/expected-1.bmp"; fi
   convert "$WORK/expected-$n.bmp" "$WORK/expected-$n.png"
-  for _ in $(seq 20); do
-    shoot "$win" "$WORK/shot-$n.png"
-    diff=$(differing_pixels "$WORK/shot-$n.png" "$WORK/expected-$n.png")
-    [ "$diff" = 0 ] && return 0
-    sleep 0.1
-  done
-  fail "at scale $n the picture differs from the frame composed at that scale in $diff pixels"
+  shoot_until_same "$win" "$WORK/shot-$n.png" "$WORK/expected-$n.png"
+  [ "$DIFF" = 0 ] || fail "at scale $n the picture differs from the frame composed at that scale in $DIFF pixels"
 }
 
 check_scale 2
@@ -73,13 +68,8 @@ done
 [ "$moved" -gt 0 ] || fail "GAME clicked at scale 2 started no game"
 xdotool key --window "$win" ctrl+minus
 wait_size 1
-for _ in $(seq 20); do
-  shoot "$win" "$WORK/back-1.png"
-  case_diff=$(differing_pixels "$WORK/back-1.png" "$WORK/expected.bmp" 373x50+0+0)
-  [ "$case_diff" = 0 ] && break
-  sleep 0.1
-done
-[ "$case_diff" = 0 ] || fail "back at 1:1 the case differs from the 1:1 picture in $case_diff pixels"
+shoot_until_same "$win" "$WORK/back-1.png" "$WORK/expected.bmp" 373x50+0+0
+[ "$DIFF" = 0 ] || fail "back at 1:1 the case differs from the 1:1 picture in $DIFF pixels"
 xdotool key --window "$win" ctrl+plus
 wait_size 2
 
