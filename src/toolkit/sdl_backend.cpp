@@ -277,11 +277,11 @@ void SdlBackend::present(const Frame& frame, const Area* areas, int count) {
 // window's scale, or in full screen the centred area at the largest factor
 // that fits, as a surface that shares the window surface's pixels.
 SDL_Surface* SdlBackend::picture_area(SDL_Surface* screen) {
+    const Placement place = placement_in(screen);
     if (!full_screen_) {
-        place_ = Placement{scale_, 0, 0};
+        place_ = place;
         return screen;
     }
-    const Placement place = centred_placement(screen->w, screen->h, width_, height_);
     if (area_ && area_of_.is(screen) && place.factor == place_.factor && place.x == place_.x &&
         place.y == place_.y)
         return area_;
@@ -316,9 +316,10 @@ void SdlBackend::redraw() {
 // mouse is mapped through this, not through the last drawing's place, so a
 // click that comes between a change of size and the next repaint still
 // lands where the player sees the picture.
-Placement SdlBackend::placement() const {
+Placement SdlBackend::placement() const { return placement_in(SDL_GetWindowSurface(window_)); }
+
+Placement SdlBackend::placement_in(const SDL_Surface* screen) const {
     if (!full_screen_) return Placement{scale_, 0, 0};
-    const SDL_Surface* screen = SDL_GetWindowSurface(window_);
     return screen ? centred_placement(screen->w, screen->h, width_, height_) : place_;
 }
 

@@ -129,6 +129,7 @@ private:
     void redraw();
     SDL_Surface* picture_area(SDL_Surface* screen);
     Placement placement() const;
+    Placement placement_in(const SDL_Surface* screen) const;
     SDL_Point centred(int scale) const;
 
     SDL_Window* window_ = nullptr;
