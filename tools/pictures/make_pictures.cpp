@@ -9,6 +9,12 @@
 //         icon.ico                the window's 32 x 32, 16-colour icon
 //         hicolor/SxS.png         the desktop icon at each size S of the icon
 //                                 theme (RGBA), from art/desktop_icon.svg
+//         web/icon-S.png          the same icon for the web page's manifest,
+//                                 at 192 and 512 pixels (RGBA), and
+//         web/icon-maskable-512.png
+//                                 on a full square of the page's background,
+//                                 the plate inside the circle that every
+//                                 launcher's mask keeps (opaque RGB)
 //   kelda-make-pictures --assets DIR --sheet FILE.png [--factor N] [--scale Z] [--show NAMES]
 //       writes a contact sheet instead: the case of the N-times set with the
 //       named components (comma-separated; "all" for every sprite) laid over it
@@ -53,6 +59,11 @@ namespace {
 constexpr int kFactors[] = {2, 3, 4};
 // The icon theme's sizes of the desktop icon.
 constexpr int kDesktopIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
+// The web page's manifest icons, and the page's background under the
+// maskable one (web/index.html's own colour).
+constexpr int kWebIconSizes[] = {192, 512};
+constexpr int kMaskableIconSize = 512;
+constexpr Rgb kPageBackground{0x1c, 0x1d, 0x1f};
 
 // The screen's grey: the soft edges of every figure are blended into it.
 constexpr Rgb kScreenGrey{156, 148, 135};
@@ -299,6 +310,27 @@ std::vector<std::uint8_t> render_desktop_icon(const fs::path& svg, int size) {
     return rgba;
 }
 
+// The desktop icon for a launcher that cuts icons to its own shape (a
+// circle, a rounded square): the fine drawing at 76 % of the size on the
+// page's background, so that all of it lies within the central circle of
+// 80 % that every such mask keeps, and the rest is background, never a hole.
+std::vector<std::uint8_t> render_maskable_icon(const fs::path& svg, int size, Rgb background) {
+    Drawing drawing(svg);
+    drawing.check_size(256, 256);
+    const int margin = size * 3 / 25;
+    Canvas canvas(size - 2 * margin, size - 2 * margin, margin);
+    drawing.render(canvas);
+    std::vector<std::uint8_t> rgb;
+    rgb.reserve(std::size_t(size) * size * 3);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const auto p = canvas.at(x, y);  // premultiplied
+            auto over = [&](int v, int under) { return std::uint8_t(v + (under * (255 - p.a) + 127) / 255); };
+            rgb.insert(rgb.end(), {over(p.r, background.r), over(p.g, background.g), over(p.b, background.b)});
+        }
+    return rgb;
+}
+
 // Whether the pushed-in case at a second place of a shared pressed look gives
 // the look cut from its first place: the same plastic all along the border,
 // where the look meets the case, and the same button inside but for the
@@ -469,6 +501,15 @@ int run(int argc, char** argv) {
         const std::string name = std::to_string(size) + "x" + std::to_string(size) + ".png";
         write_bytes(out / "hicolor" / name, kelda::png::encode(size, size, kelda::png::Channels::Rgba, rgba));
     }
+    fs::create_directories(out / "web");
+    for (const int size : kWebIconSizes) {
+        const auto rgba = render_desktop_icon(assets / "art" / "desktop_icon.svg", size);
+        write_bytes(out / "web" / ("icon-" + std::to_string(size) + ".png"),
+                    kelda::png::encode(size, size, kelda::png::Channels::Rgba, rgba));
+    }
+    const auto maskable = render_maskable_icon(assets / "art" / "desktop_icon.svg", kMaskableIconSize, kPageBackground);
+    write_bytes(out / "web" / ("icon-maskable-" + std::to_string(kMaskableIconSize) + ".png"),
+                kelda::png::encode(kMaskableIconSize, kMaskableIconSize, kelda::png::Channels::Rgb, maskable));
     return 0;
 }
 
