@@ -104,11 +104,16 @@ mergeInto(LibraryManager.library, {
       var P = KeldaPage;
       if (!P.fetchedSets[scale]) {
         P.fetchedSets[scale] = Promise.all(KeldaBuild.sets[scale].map(function (name) {
-          return fetch(name).then(function (r) {
+          return keldaFetch(name).then(function (r) {
             if (!r.ok) throw new Error(name);
             return r.arrayBuffer();
           }).then(function (bytes) { P.fetched.set(name, new Uint8Array(bytes)); });
         }));
+        // A page that keeps its files for offline play (web/index.html)
+        // keeps the set too, once it has come.
+        P.fetchedSets[scale].then(function () {
+          if (typeof KeldaEarly !== 'undefined' && KeldaEarly.keep) KeldaEarly.keep(KeldaBuild.sets[scale]);
+        }, function () {});
         P.fetchedSets[scale].catch(function () { delete P.fetchedSets[scale]; });
       }
       return P.fetchedSets[scale];

@@ -4,25 +4,37 @@
 // the cues (KeldaBuild.cues, in the players' order) are fetched and decoded
 // meanwhile, so that the players find them ready. Each cue's fault, if any,
 // waits for its player to open it.
+//
+// Every file comes through keldaFetch: from beside the page, or, in the
+// single-file page (kelda.html), from the copy that the page carries inside
+// it as base64 (KeldaInside, by file name), which needs no server at all.
 
-if (typeof KeldaEarly !== 'undefined' && KeldaEarly.wasm) {
-  Module.instantiateWasm = function (imports, receive) {
-    KeldaEarly.wasm.then(function (response) {
-      return WebAssembly.instantiateStreaming(response.clone(), imports).catch(function () {
-        // A host that does not say application/wasm.
-        return response.arrayBuffer().then(function (bytes) { return WebAssembly.instantiate(bytes, imports); });
-      });
-    }).then(function (result) { receive(result.instance); }, function (e) {
-      console.error('Kelda: the module kelda.wasm cannot be loaded: ' + e);
-    });
-    return {};
-  };
+function keldaFetch(name, type) {
+  var inside = typeof KeldaInside !== 'undefined' && Object.prototype.hasOwnProperty.call(KeldaInside, name);
+  if (!inside) return fetch(name);
+  var text = atob(KeldaInside[name]);
+  var bytes = new Uint8Array(text.length);
+  for (var i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+  return Promise.resolve(new Response(bytes, { headers: { 'Content-Type': type || 'application/octet-stream' } }));
 }
+
+var keldaEarlyWasm = typeof KeldaEarly !== 'undefined' && KeldaEarly.wasm;
+Module.instantiateWasm = function (imports, receive) {
+  (keldaEarlyWasm || keldaFetch('kelda.wasm', 'application/wasm')).then(function (response) {
+    return WebAssembly.instantiateStreaming(response.clone(), imports).catch(function () {
+      // A host that does not say application/wasm.
+      return response.arrayBuffer().then(function (bytes) { return WebAssembly.instantiate(bytes, imports); });
+    });
+  }).then(function (result) { receive(result.instance); }, function (e) {
+    console.error('Kelda: the module kelda.wasm cannot be loaded: ' + e);
+  });
+  return {};
+};
 
 // A cue's sound, or an error whose text names the fault: missing, not a
 // wave, not playable. Null without audio in this browser: the cue is silent.
 function keldaPrepareCue(name) {
-  return fetch(name).then(function (r) {
+  return keldaFetch(name).then(function (r) {
     if (!r.ok) throw new Error('the server answered ' + r.status + (r.statusText ? ' ' + r.statusText : ''));
     return r.arrayBuffer();
   }, function () {

@@ -6,49 +6,9 @@
 // counted by a wrapper of the browser's audio put in before the page runs.
 'use strict';
 const { run, clock, Game } = require('./lib/harness');
+const { countSources, expectedSources, playHearing } = require('./lib/sound');
 
 const GAME = [338, 32];
-const FILES = { MediaPlayer1: '2.wav', MediaPlayer2: '1.wav' };
-
-const countSources = () => {
-  const opened = ['2.wav', '1.wav'];  // the order in which the players open their cues
-  let decoded = 0;
-  const names = new WeakMap();
-  const decode = BaseAudioContext.prototype.decodeAudioData;
-  BaseAudioContext.prototype.decodeAudioData = function (...args) {
-    const name = opened[decoded++];
-    return decode.apply(this, args).then((buffer) => { names.set(buffer, name); return buffer; });
-  };
-  const connect = AudioNode.prototype.connect;
-  const toOutput = new WeakSet();
-  AudioNode.prototype.connect = function (target, ...rest) {
-    if (target instanceof AudioDestinationNode) toOutput.add(this);
-    return connect.call(this, target, ...rest);
-  };
-  const start = AudioBufferSourceNode.prototype.start;
-  globalThis.keldaSources = [];
-  globalThis.keldaSounding = 0;
-  AudioBufferSourceNode.prototype.start = function (...args) {
-    globalThis.keldaSources.push(toOutput.has(this) ? names.get(this.buffer) : 'not connected to the output');
-    ++globalThis.keldaSounding;
-    this.addEventListener('ended', () => { --globalThis.keldaSounding; });
-    return start.apply(this, args);
-  };
-};
-
-// The files that the trace's events start, in order: the first request of
-// each player in an event.
-function expectedSources(trace, from = 0) {
-  const out = [];
-  let seen = null;
-  for (const line of trace.split('\n')) {
-    const event = line.match(/^@(\d+) /);
-    if (event) { seen = Number(event[1]) >= from ? new Set() : null; continue; }
-    const cue = line.match(/^cue (\w+)$/);
-    if (cue && seen && !seen.has(cue[1])) { seen.add(cue[1]); out.push(FILES[cue[1]]); }
-  }
-  return out;
-}
 
 run(async (t) => {
   const server = await t.serve(t.site);
@@ -56,15 +16,7 @@ run(async (t) => {
   await clock.idle(page);
   const game = new Game(t, page);
   const sources = () => page.evaluate(() => globalThis.keldaSources.slice());
-  // Tick by tick, each once every cue has ended, so that every request
-  // finds its player silent unless an earlier request of the same event
-  // started it.
-  const play = async (to) => {
-    for (let ms = await clock.time(page) + 50; ms <= to; ms += 50) {
-      await game.until(ms);
-      await page.waitForFunction(() => globalThis.keldaSounding === 0, { timeout: 10000 });
-    }
-  };
+  const play = (to) => playHearing(page, game, to);
 
   await game.click(...GAME);
   await play(2500);

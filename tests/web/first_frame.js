@@ -2,11 +2,14 @@
 // picture that the desktop's composer makes (kelda-replay --frame of an empty
 // script), on the browser's own clock as on the test's; the page is titled
 // Kelda, has the icon as its favicon, no scroll bars, and fetches nothing but
-// itself, its script, its module and the two cues.
+// itself, its script, its module and the two cues, and for keeping (once it
+// is up) its manifest and service worker with the files that the worker
+// keeps.
 'use strict';
 const fs = require('fs');
 const path = require('path');
 const { run, clock } = require('./lib/harness');
+const { builtWorker } = require('./lib/keeping');
 
 run(async (t) => {
   const start = t.reference([]);
@@ -41,7 +44,8 @@ run(async (t) => {
     await page.close();
   }
   const fetched = new Set(server.requests);
-  const expected = ['index.html', 'kelda.js', 'kelda.wasm', '2.wav', '1.wav', 'favicon.ico'];
+  const expected = ['index.html', 'kelda.js', 'kelda.wasm', '2.wav', '1.wav', 'favicon.ico',
+                    'manifest.webmanifest', 'service-worker.js', ...builtWorker(t.site).files];
   t.check([...fetched].every((r) => expected.includes(r)), `the page fetched ${[...fetched].join(', ')}`);
   t.check(server.requests.indexOf('2.wav') < server.requests.indexOf('1.wav'), 'the cues are not fetched 2.wav first');
   await server.close();

@@ -19,6 +19,7 @@ const [site, replay, work] = process.argv.slice(2);
 const TYPES = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
   '.wav': 'audio/wav', '.ico': 'image/x-icon', '.png': 'image/png', '.txt': 'text/plain',
+  '.webmanifest': 'application/manifest+json',
 };
 
 // Serves `dir`; `files` replaces or adds files by name (null: missing).

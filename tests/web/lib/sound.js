@@ -1,0 +1,60 @@
+// What the tests of sound share: a wrapper of the browser's audio, put in
+// before the page runs, that names the file of every source started and says
+// whether it reaches the output; and the files that kelda-replay's trace of
+// the same script asks the players for.
+'use strict';
+const { clock } = require('./harness');
+
+const FILES = { MediaPlayer1: '2.wav', MediaPlayer2: '1.wav' };
+
+const countSources = () => {
+  const opened = ['2.wav', '1.wav'];  // the order in which the players open their cues
+  let decoded = 0;
+  const names = new WeakMap();
+  const decode = BaseAudioContext.prototype.decodeAudioData;
+  BaseAudioContext.prototype.decodeAudioData = function (...args) {
+    const name = opened[decoded++];
+    return decode.apply(this, args).then((buffer) => { names.set(buffer, name); return buffer; });
+  };
+  const connect = AudioNode.prototype.connect;
+  const toOutput = new WeakSet();
+  AudioNode.prototype.connect = function (target, ...rest) {
+    if (target instanceof AudioDestinationNode) toOutput.add(this);
+    return connect.call(this, target, ...rest);
+  };
+  const start = AudioBufferSourceNode.prototype.start;
+  globalThis.keldaSources = [];
+  globalThis.keldaSounding = 0;
+  AudioBufferSourceNode.prototype.start = function (...args) {
+    globalThis.keldaSources.push(toOutput.has(this) ? names.get(this.buffer) : 'not connected to the output');
+    ++globalThis.keldaSounding;
+    this.addEventListener('ended', () => { --globalThis.keldaSounding; });
+    return start.apply(this, args);
+  };
+};
+
+// The files that the trace's events start, in order: the first request of
+// each player in an event.
+function expectedSources(trace, from = 0) {
+  const out = [];
+  let seen = null;
+  for (const line of trace.split('\n')) {
+    const event = line.match(/^@(\d+) /);
+    if (event) { seen = Number(event[1]) >= from ? new Set() : null; continue; }
+    const cue = line.match(/^cue (\w+)$/);
+    if (cue && seen && !seen.has(cue[1])) { seen.add(cue[1]); out.push(FILES[cue[1]]); }
+  }
+  return out;
+}
+
+// Plays `game` on to `to` ms tick by tick, each once every cue has ended,
+// so that every request finds its player silent unless an earlier request
+// of the same event started it.
+async function playHearing(page, game, to) {
+  for (let ms = await clock.time(page) + 50; ms <= to; ms += 50) {
+    await game.until(ms);
+    await page.waitForFunction(() => globalThis.keldaSounding === 0, { timeout: 10000 });
+  }
+}
+
+module.exports = { countSources, expectedSources, playHearing };

@@ -1,0 +1,36 @@
+// After one visit the page plays with no network at all: the browser offline
+// and the server gone, a reload starts the game from the worker's cache, the
+// first frame as the composer makes it, and a game plays on with both cues
+// reaching the audio output, as the rules ask for them.
+'use strict';
+const { run, clock, Game } = require('./lib/harness');
+const { builtWorker, untilKept } = require('./lib/keeping');
+const { countSources, expectedSources, playHearing } = require('./lib/sound');
+
+const GAME = [338, 32];
+
+run(async (t) => {
+  const server = await t.serve(t.site);
+  const page = await t.open(t.browser, server.url, { before: `(${countSources})()` });
+  await clock.idle(page);
+  const worker = builtWorker(t.site);
+  await untilKept(page, worker.version, worker.files);
+
+  await page.setOfflineMode(true);
+  await server.close();
+  await page.reload();
+  await clock.idle(page);
+  t.same(await t.canvasRgb(page), t.reference([]).end, 'the first frame offline');
+
+  const game = new Game(t, page);
+  await game.click(...GAME);
+  await playHearing(page, game, 3700);
+  const ref = await game.check('a game played offline');
+  t.check(/score=1 /.test(ref.state), `the offline game is not as meant: ${ref.state}`);
+  const heard = await page.evaluate(() => globalThis.keldaSources.slice());
+  const asked = expectedSources(ref.trace);
+  t.check(asked.includes('2.wav') && asked.includes('1.wav'), `the script asks for too few cues: ${asked}`);
+  t.check(JSON.stringify(heard) === JSON.stringify(asked),
+          `offline the audio graph got ${JSON.stringify(heard)}, the rules asked for ${JSON.stringify(asked)}`);
+  t.clean(page, 'the page offline');
+});

@@ -1,0 +1,54 @@
+// kelda.html, alone in a folder and opened from disk, plays with no server
+// and no network: it asks for nothing but itself, its first frame is the
+// composer's start-up picture byte for byte, and a short game plays through
+// it picture for picture with the composer's, the cues reaching the audio
+// output; at twice the size it draws with the picture set that it carries.
+'use strict';
+const fs = require('fs');
+const path = require('path');
+const { pathToFileURL } = require('url');
+const { run, clock, Game } = require('./lib/harness');
+const { countSources, expectedSources, playHearing } = require('./lib/sound');
+
+const GAME = [338, 32], RIGHT = 39;
+
+run(async (t) => {
+  const alone = fs.mkdtempSync(path.join(require('os').tmpdir(), 'kelda-single-'));
+  fs.copyFileSync(path.join(t.site, 'kelda.html'), path.join(alone, 'kelda.html'));
+  const url = pathToFileURL(path.join(alone, 'kelda.html')).href;
+
+  const asked = [];
+  const open = async (viewport) => {
+    const page = await t.open(t.browser, 'about:blank', { viewport, before: `(${countSources})()` });
+    page.on('request', (r) => asked.push(r.url()));
+    await page.goto(url);
+    await clock.idle(page);
+    return page;
+  };
+
+  const page = await open({ width: 600, height: 400 });
+  t.same(await t.canvasRgb(page), t.reference([]).end, 'the first frame from disk');
+  const game = new Game(t, page);
+  await game.click(...GAME);
+  await game.until(400);
+  await game.key('ArrowRight', RIGHT);
+  await playHearing(page, game, 4100);
+  const ref = await game.check('a game from disk');
+  t.check(/drops=1 /.test(ref.state), `the game from disk is not as meant: ${ref.state}`);
+  const heard = await page.evaluate(() => globalThis.keldaSources.slice());
+  t.check(JSON.stringify(heard) === JSON.stringify(expectedSources(ref.trace)),
+          `from disk the audio graph got ${JSON.stringify(heard)}, the rules asked for ${JSON.stringify(expectedSources(ref.trace))}`);
+  t.clean(page, 'the page from disk');
+  await page.close();
+
+  const large = await open({ width: 1000, height: 700 });
+  await large.waitForFunction(() => document.getElementById('kelda').width === 746, { timeout: 20000 })
+    .catch(() => t.check(false, 'at factor 2 the page from disk never took the set it carries'));
+  await clock.idle(large);
+  t.same(await t.canvasRgb(large), t.reference([], 2).end, 'the first frame from disk at factor 2');
+  t.clean(large, 'the page from disk at factor 2');
+
+  const elsewhere = asked.filter((u) => u !== url && !u.startsWith('data:') && u !== 'about:blank');
+  t.check(elsewhere.length === 0, `the page from disk asked for ${elsewhere.join(', ')}`);
+  fs.rmSync(alone, { recursive: true, force: true });
+});
