@@ -3,7 +3,8 @@
 # honoured), `make package` builds a .deb in $(BUILD)/, `make screenshot`
 # retakes docs/screenshot.png with the end-to-end test at twice the size.
 # `make web` builds the web edition into $(BUILD_WEB)/ (a folder that any static
-# web host serves as it is), `make run-web` serves it on 127.0.0.1.
+# web host serves as it is, with $(BUILD_WEB)/kelda.html, the game in one file
+# that plays from disk), `make run-web` serves it on 127.0.0.1.
 # `make fuzz`, `make soak` and `make bench` prove the rest at length: fuzzing
 # for FUZZ_SECONDS per target, an hour of virtual play and a minute under
 # memcheck, and the benchmarks' table.
@@ -118,7 +119,7 @@ build:
 	cmake --build $(BUILD) -j $(JOBS)
 
 # The web edition in $(BUILD_WEB)/: index.html, kelda.js, kelda.wasm, the wave
-# files and the icon. The embedder runs on this machine, from $(BUILD).
+# files, the icons, the manifest and service worker, and kelda.html. The embedder runs on this machine, from $(BUILD).
 web: setup-run setup-web web-build
 
 web-build:
