@@ -1,6 +1,7 @@
 // After one visit the page plays with no network at all: the browser offline
 // and the server gone, a reload starts the game from the worker's cache, the
-// first frame as the composer makes it, and a game plays on with both cues
+// first frame as the composer makes it with the picture set that the page
+// used at its size (kept once fetched), and a game plays on with both cues
 // reaching the audio output, as the rules ask for them.
 'use strict';
 const { run, clock, Game } = require('./lib/harness');
@@ -11,16 +12,21 @@ const GAME = [338, 32];
 
 run(async (t) => {
   const server = await t.serve(t.site);
-  const page = await t.open(t.browser, server.url, { before: `(${countSources})()` });
+  const page = await t.open(t.browser, server.url, { viewport: { width: 1000, height: 700 },
+                                                    before: `(${countSources})()` });
   await clock.idle(page);
   const worker = builtWorker(t.site);
-  await untilKept(page, worker.version, worker.files);
+  const set = worker.onDemand.filter((n) => n.includes('@2x'));
+  t.check(set.length > 0, 'the worker keeps no set for factor 2');
+  await untilKept(page, worker.version, [...worker.files, ...set]);
 
   await page.setOfflineMode(true);
   await server.close();
   await page.reload();
+  await page.waitForFunction(() => document.getElementById('kelda').width === 746, { timeout: 20000 })
+    .catch(() => t.check(false, 'offline the page never took the set for factor 2'));
   await clock.idle(page);
-  t.same(await t.canvasRgb(page), t.reference([]).end, 'the first frame offline');
+  t.same(await t.canvasRgb(page), t.reference([], 2).end, 'the first frame offline');
 
   const game = new Game(t, page);
   await game.click(...GAME);

@@ -2,7 +2,8 @@
 // version comes from the build's content (the same build gives the same
 // version, a changed page a new one); a new build with a file missing keeps
 // the old cache untouched; a complete one takes the old cache's place with
-// every file of its own, and the visit after that shows the new page.
+// every file of its own, the picture set that this screen used among them,
+// and the visit after that shows the new page.
 'use strict';
 const { execFileSync } = require('child_process');
 const crypto = require('crypto');
@@ -54,8 +55,9 @@ run(async (t) => {
   t.check(next.version !== old.version, 'a changed page keeps the old version');
 
   const server = await t.serve(live);
-  const page = await t.open(t.browser, server.url, { realClock: true });
-  await untilKept(page, old.version, old.files);
+  const page = await t.open(t.browser, server.url, { realClock: true, viewport: { width: 1000, height: 700 } });
+  const set = old.onDemand.filter((n) => n.includes('@2x'));
+  await untilKept(page, old.version, [...old.files, ...set]);
   const before = await cachedDigests(page);
 
   // The next build with an icon missing: its install fails, the old cache stays.
@@ -68,9 +70,10 @@ run(async (t) => {
   // The whole next build: the next visit replaces the cache with it.
   fs.cpSync(path.join(root, 'next'), live, { recursive: true });
   await page.reload();
-  await untilKept(page, next.version, next.files).catch(() => t.check(false, 'the next build never replaced the cache'));
+  await untilKept(page, next.version, [...next.files, ...set])
+    .catch(() => t.check(false, 'the next build never replaced the cache'));
   const after = await cachedDigests(page);
-  for (const name of next.files) {
+  for (const name of [...next.files, ...set]) {
     const want = crypto.createHash('sha256').update(fs.readFileSync(path.join(live, name))).digest('hex');
     t.check(after[`kelda-${next.version}/${name}`] === want, `the kept ${name} is not the next build's`);
   }
