@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Packs the built page into one self-contained file that plays when opened
 from disk (file://), with no server and no network: the script inline, and
-the module, the cues, the icon and the picture sets inside as base64, which
-the script's keldaFetch reads in place of fetching them. What only a served
-page can use (the manifest, the service worker) is left out.
+the module, the cues, the icon and the picture sets inside as base64, each in
+an element that is never run, which the script's keldaFetch reads in place
+of fetching the file. What only a served page can use (the manifest, the
+service worker) is left out.
 
     single_file.py SITE_DIR OUT --inside NAME...
 
@@ -11,7 +12,7 @@ The page (SITE_DIR/index.html) marks what changes: each marked line must be
 there, so that a change to the page cannot silently break the packing."""
 import argparse
 import base64
-import json
+import html
 import pathlib
 import re
 
@@ -28,8 +29,9 @@ def main():
     if re.search(r'</script', script, re.IGNORECASE):
         raise SystemExit('single_file.py: kelda.js holds "</script", which would end its tag')
     icon = base64.b64encode((args.site / 'favicon.ico').read_bytes()).decode('ascii')
-    inside = ',\n'.join(f'{json.dumps(name)}: "{base64.b64encode((args.site / name).read_bytes()).decode("ascii")}"'
-                        for name in args.inside)
+    inside = '\n'.join(f'<script type="application/octet-stream" data-kelda-file="{html.escape(name)}">'
+                       f'{base64.b64encode((args.site / name).read_bytes()).decode("ascii")}</script>'
+                       for name in args.inside)
 
     def replace(pattern, by):
         nonlocal page
@@ -40,7 +42,7 @@ def main():
     replace(r'<link rel="icon" href="favicon.ico">', f'<link rel="icon" href="data:image/x-icon;base64,{icon}">')
     replace(r'<link rel="manifest"[^>]*>\n', '')
     replace(r'<link rel="apple-touch-icon"[^>]*>\n', '')
-    replace(r'<script id="kelda-early">.*?</script>', f'<script>var KeldaInside = {{\n{inside}}};</script>')
+    replace(r'<script id="kelda-early">.*?</script>', inside)
     replace(r'<script id="kelda-offline">.*?</script>\n', '')
     replace(r'<script src="kelda.js" async></script>', f'<script>\n{script}\n</script>')
     args.out.write_text(page, encoding='utf-8')

@@ -7,15 +7,13 @@
 //
 // Every file comes through keldaFetch: from beside the page, or, in the
 // single-file page (kelda.html), from the copy that the page carries inside
-// it as base64 (KeldaInside, by file name), which needs no server at all.
+// it, as base64 in an element that is never run (<script type=
+// "application/octet-stream" data-kelda-file="NAME">), which needs no server.
 
 function keldaFetch(name, type) {
-  var inside = typeof KeldaInside !== 'undefined' && Object.prototype.hasOwnProperty.call(KeldaInside, name);
+  var inside = document.querySelector('script[data-kelda-file="' + name + '"]');
   if (!inside) return fetch(name);
-  var text = atob(KeldaInside[name]);
-  var bytes = new Uint8Array(text.length);
-  for (var i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
-  return Promise.resolve(new Response(bytes, { headers: { 'Content-Type': type || 'application/octet-stream' } }));
+  return fetch('data:' + (type || 'application/octet-stream') + ';base64,' + inside.textContent.trim());
 }
 
 var keldaEarlyWasm = typeof KeldaEarly !== 'undefined' && KeldaEarly.wasm;
