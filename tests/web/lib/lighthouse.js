@@ -33,10 +33,4 @@ function shortfalls(lhr, category) {
     .map((a) => `${a.id} (${a.score}, weight ${a.weight}): ${a.title}${a.displayValue ? ` [${a.displayValue}]` : ''}`);
 }
 
-// Lighthouse's settings for a report, in a few words.
-function settings(lhr) {
-  const s = lhr.configSettings;
-  return `${s.formFactor}, ${s.screenEmulation.width} x ${s.screenEmulation.height}, throttling ${s.throttlingMethod}`;
-}
-
-module.exports = { auditLoad, auditPage, shortfalls, settings };
+module.exports = { auditLoad, auditPage, shortfalls };
