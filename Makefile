@@ -169,7 +169,7 @@ setup-bench: setup-web-tests
 setup-web:
 	$(call install_missing,$(WEB_PACKAGES))
 
-# puppeteer-core as the lockfile pins it; it downloads no browser.
+# puppeteer-core and Lighthouse as the lockfile pins them; neither downloads a browser.
 setup-web-tests: tests/web/node_modules/.package-lock.json
 
 tests/web/node_modules/.package-lock.json: tests/web/package.json tests/web/package-lock.json

@@ -206,6 +206,37 @@ if web:
                  f"median, within the key's task for {web['same_task']:.0f} of {web['presses']:.0f} presses "
                  f"(the rest fell in a pause), slowest {web['key_max_ms']:.2f} ms; target <= 1 ms"))
 
+lh, below = {}, []
+try:
+    with open(path("lighthouse.txt")) as f:
+        for line in f:
+            if line.startswith("below "):
+                below.append(line.split(" ", 2)[2].strip())
+            else:
+                lh.update(w.split("=", 1) for w in line.split())
+except FileNotFoundError:
+    pass
+if lh:
+    how = (f"Lighthouse {lh['lighthouse']}, {lh['form']} {lh['screen'].replace('x', ' x ')}, "
+           f"{lh['throttling']}d throttling, median of {lh['runs']} loads")
+    rows.append(("web: Lighthouse first contentful paint", fmt(float(lh["fcp_ms"]), " ms"),
+                 f"{how}; as loaded, unthrottled: {lh['observed_fcp_ms']} ms"))
+    if lh["tbt_ms"] == "none":
+        rows.append(("web: Lighthouse total blocking time", fmt(float(lh["observed_blocking_ms"]), " ms"),
+                     f"Lighthouse gives none ({lh['tbt_error']}: a canvas is no largest-contentful-paint "
+                     "candidate); this is the same sum (each task's time over 50 ms) of the tasks it recorded "
+                     f"after the first contentful paint, unthrottled; the longest task {lh['longest_task_ms']} ms"))
+    else:
+        rows.append(("web: Lighthouse total blocking time", fmt(float(lh["tbt_ms"]), " ms"), how))
+    rows.append(("web: Lighthouse cumulative layout shift", fmt(float(lh["cls"]), "", 3), ""))
+    rows.append(("web: Lighthouse total byte weight", fmt(float(lh["bytes"]) / 1024, " KB", 1),
+                 "as the bench's server sends it, uncompressed"))
+    score = lambda k: "n/a" if lh[k] == "none" else fmt(float(lh[k]) * 100)
+    rows.append(("web: Lighthouse accessibility / best practices", f"{score('accessibility')} / "
+                 f"{score('best_practices')}", "below 1: " + ("; ".join(below) or "no audit") +
+                 ("; no performance score: it needs a largest contentful paint" if lh["performance"] == "none"
+                  else f"; performance {score('performance')}")))
+
 w1 = max(len(r[0]) for r in rows)
 w2 = max(len(r[1]) for r in rows)
 print(f"| {'what':<{w1}} | {'figure':>{w2}} | note")

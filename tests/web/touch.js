@@ -2,6 +2,7 @@
 // a game), a tap on a big red button also presses its arrow key and so moves
 // the cook, while a mouse click on a red button only shows its pressed look,
 // as on the desktop. Each picture against the replay of the same script.
+// Two fingers spread apart on the picture or around it do not zoom the page.
 'use strict';
 const { run, at, clock, Game } = require('./lib/harness');
 
@@ -39,6 +40,26 @@ run(async (t) => {
   await game.until(1900);
   await game.click(...RIGHT_BUTTON);
   has(await game.check('a mouse click on the right red button'), 'a click only shows the pressed look', /cook=2 /);
+
+  const cdp = await page.target().createCDPSession();
+  const frame = () => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+  const pinch = async (x, y) => {
+    const fingers = (d) => [{ x: x - d, y, id: 1 }, { x: x + d, y, id: 2 }];
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: fingers(10) });
+    for (let d = 15; d <= 150; d += 5) {
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: fingers(d) });
+      await frame();
+    }
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await frame();
+    return page.evaluate(() => visualViewport.scale);
+  };
+  const middle = await at(page, 186, 114), above = await at(page, 186, -30);
+  for (const [what, { x, y }] of [['on the picture', middle], ['around it', above]]) {
+    const scale = await pinch(x, y);
+    t.check(scale === 1, `a pinch ${what} zoomed the page to ${scale}`);
+  }
+  await cdp.detach();
   t.clean(page, 'touch');
   await server.close();
 });
