@@ -196,6 +196,11 @@ if web:
     rows.append(("web: the same, floor page", fmt(web["floor_ms"], " ms", 1),
                  "a small module and one 373 x 229 picture on a canvas"))
     rows.append(("  ratio game / floor", fmt(web["first_frame_ms"] / web["floor_ms"], " x", 2), "target <= 1.3 x"))
+    if "kept_ms" in web:
+        rows.append(("web: first frame, files kept by the worker", fmt(web["kept_ms"], " ms", 1),
+                     "a later visit, served from the service worker's cache, median"))
+        rows.append(("web: first frame, kelda.html from disk", fmt(web["single_ms"], " ms", 1),
+                     f"the single file ({web['single_bytes'] / 1e6:.2f} MB, sets inside) opened as file://, median"))
     for key, what in (("waiting_pct", "before the first game"), ("paused_pct", "paused")):
         rows.append((f"web: script and layout, {what}", fmt(web[key], " %", 4), "of wall time; target <= 0.1 %"))
     ratio = web["playing_pct"] / web["plain_pct"] if web["plain_pct"] > 0 else None

@@ -1,5 +1,7 @@
 // The web edition's figures, in Debian's Chromium (puppeteer-core of the
-// tests): page weight, first frame after navigation against the floor page,
+// tests): page weight, first frame after navigation against the floor page
+// (a first visit, in a fresh context; then a visit that the service worker
+// serves from its cache; and kelda.html opened from disk),
 // script and layout time (Chromium's own task metrics) while waiting, paused
 // and playing against the plain page, and key press to canvas update within
 // the key's own task. Writes key=value lines, as bench/table.py reads them.
@@ -19,8 +21,9 @@ const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const median = (v) => { const s = v.slice().sort((a, b) => a - b); return s.length ? s[Math.floor(s.length / 2)] : NaN; };
 const say = (text) => process.stderr.write(`bench (web): ${text}\n`);
 
-async function firstContentfulPaint(browser, url) {
-  const page = await browser.newPage();
+// In `where` (a browser context): a fresh one for a first visit.
+async function firstContentfulPaint(where, url) {
+  const page = await where.newPage();
   await page.setViewport({ width: 600, height: 400 });
   await page.goto(url);
   const ms = await page.evaluate(() => new Promise((resolve) => {
@@ -30,6 +33,27 @@ async function firstContentfulPaint(browser, url) {
   }));
   await page.close();
   return ms;
+}
+
+async function firstVisit(browser, url) {
+  const context = await browser.createBrowserContext();
+  try { return await firstContentfulPaint(context, url); } finally { await context.close(); }
+}
+
+// Visits served by the service worker: one visit to let it keep the files,
+// then `runs` more.
+async function keptVisits(browser, url, runs) {
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    await page.goto(url);
+    await page.waitForFunction(async () => navigator.serviceWorker.controller &&
+      (await caches.keys()).length === 1, { timeout: 30000, polling: 100 });
+    await page.close();
+    const out = [];
+    for (let i = 0; i < runs; ++i) out.push(await firstContentfulPaint(context, url));
+    return out;
+  } finally { await context.close(); }
 }
 
 // Script and layout seconds (and style) per second of wall time, over a window.
@@ -62,11 +86,16 @@ async function main() {
 
     say(`first frame after navigation, ${RUNS} runs each, interleaved`);
     const game = [], floor = [];
+    const disk = [], single = new URL(`file://${path.join(root, 'kelda.html')}`).href;
     for (let i = 0; i < RUNS; ++i) {
-      game.push(await firstContentfulPaint(browser, server.url));
-      floor.push(await firstContentfulPaint(browser, `${server.url}floor/floor.html`));
+      game.push(await firstVisit(browser, server.url));
+      floor.push(await firstVisit(browser, `${server.url}floor/floor.html`));
+      disk.push(await firstVisit(browser, single));
     }
     out.push(`first_frame_ms=${median(game).toFixed(2)} floor_ms=${median(floor).toFixed(2)} runs=${RUNS}`);
+    const kept = await keptVisits(browser, server.url, RUNS);
+    const singleBytes = fs.statSync(path.join(site, 'kelda.html')).size;
+    out.push(`kept_ms=${median(kept).toFixed(2)} single_ms=${median(disk).toFixed(2)} single_bytes=${singleBytes}`);
 
     say(`script and layout time, ${WINDOW_S} s each: waiting, paused, playing, plain page`);
     const page = await browser.newPage();
