@@ -110,11 +110,11 @@ mergeInto(LibraryManager.library, {
           }).then(function (bytes) { P.fetched.set(name, new Uint8Array(bytes)); });
         }));
         // A page that keeps its files for offline play (web/index.html)
-        // keeps the set too, once it has come.
+        // keeps the set too, once it has come; a set that failed is fetched
+        // afresh when next asked for.
         P.fetchedSets[scale].then(function () {
           if (typeof KeldaEarly !== 'undefined' && KeldaEarly.keep) KeldaEarly.keep(KeldaBuild.sets[scale]);
-        }, function () {});
-        P.fetchedSets[scale].catch(function () { delete P.fetchedSets[scale]; });
+        }, function () { delete P.fetchedSets[scale]; });
       }
       return P.fetchedSets[scale];
     },
