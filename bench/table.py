@@ -180,13 +180,7 @@ if node:
                  f"median of {n['presses']:.0f}, 90th centile {n['p90_us'] / 1000:.3f} ms, "
                  f"most {n['max_us'] / 1000:.3f} ms"))
 
-web = {}
-try:
-    with open(path("web.txt")) as f:
-        for line in f:
-            web.update({k: float(v) for k, v in (w.split("=") for w in line.split())})
-except FileNotFoundError:
-    pass
+web = {k: v for r in pairs("web.txt") for k, v in r.items()}
 if web:
     rows.append(("web: page weight, gzipped", fmt(web["page_gzip_bytes"] / 1024, " KB", 1),
                  f"HTML {web['html'] / 1024:.1f} + script {web['script'] / 1024:.1f} + module "
@@ -196,11 +190,10 @@ if web:
     rows.append(("web: the same, floor page", fmt(web["floor_ms"], " ms", 1),
                  "a small module and one 373 x 229 picture on a canvas"))
     rows.append(("  ratio game / floor", fmt(web["first_frame_ms"] / web["floor_ms"], " x", 2), "target <= 1.3 x"))
-    if "kept_ms" in web:
-        rows.append(("web: first frame, files kept by the worker", fmt(web["kept_ms"], " ms", 1),
-                     "a later visit, served from the service worker's cache, median"))
-        rows.append(("web: first frame, kelda.html from disk", fmt(web["single_ms"], " ms", 1),
-                     f"the single file ({web['single_bytes'] / 1e6:.2f} MB, sets inside) opened as file://, median"))
+    rows.append(("web: first frame, files kept by the worker", fmt(web["kept_ms"], " ms", 1),
+                 "a later visit, served from the service worker's cache, median"))
+    rows.append(("web: first frame, kelda.html from disk", fmt(web["single_ms"], " ms", 1),
+                 f"the single file ({web['single_bytes'] / 1e6:.2f} MB, sets inside) opened as file://, median"))
     for key, what in (("waiting_pct", "before the first game"), ("paused_pct", "paused")):
         rows.append((f"web: script and layout, {what}", fmt(web[key], " %", 4), "of wall time; target <= 0.1 %"))
     ratio = web["playing_pct"] / web["plain_pct"] if web["plain_pct"] > 0 else None

@@ -22,7 +22,9 @@ function fileOf(url) {
   return name === '' ? 'index.html' : name;
 }
 
-const fresh = (name) => new Request(name, { cache: 'reload' });
+// Asked of the server every time (an unchanged file costs it one short
+// answer), never taken unasked from the browser's own HTTP cache.
+const fresh = (name) => new Request(name, { cache: 'no-cache' });
 
 // The sets that an earlier build kept: this browser's screen uses them, so
 // the new build fetches them too.
@@ -69,7 +71,7 @@ self.addEventListener('fetch', (event) => {
     const hit = await cache.match(name);
     if (hit) return hit;
     const response = await fetch(event.request);
-    if (response.ok && onDemand) await cache.put(name, response.clone());
+    if (response.ok && onDemand) event.waitUntil(cache.put(name, response.clone()));
     return response;
   })());
 });

@@ -12,7 +12,8 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
-const { serve, launch } = require('../../tests/web/lib/harness');
+const { serve, launch, at } = require('../../tests/web/lib/harness');
+const { builtWorker, untilKept } = require('../../tests/web/lib/keeping');
 
 const [site, floorDir, outFile] = process.argv.slice(2);
 const RUNS = Number(process.env.BENCH_WEB_RUNS || 15);
@@ -47,13 +48,18 @@ async function keptVisits(browser, url, runs) {
   try {
     const page = await context.newPage();
     await page.goto(url);
-    await page.waitForFunction(async () => navigator.serviceWorker.controller &&
-      (await caches.keys()).length === 1, { timeout: 30000, polling: 100 });
+    const worker = builtWorker(site);
+    await untilKept(page, worker.version, worker.files);
     await page.close();
     const out = [];
     for (let i = 0; i < runs; ++i) out.push(await firstContentfulPaint(context, url));
     return out;
   } finally { await context.close(); }
+}
+
+async function clickGame(page) {
+  const game = await at(page, 338, 32);
+  await page.mouse.click(game.x, game.y);
 }
 
 // Script and layout seconds (and style) per second of wall time, over a window.
@@ -104,9 +110,7 @@ async function main() {
     await page.waitForFunction(() => !document.getElementById('kelda').hidden);
     await sleep(1000);
     const waiting = await busy(page);
-    const box = await page.evaluate(() => { const r = document.getElementById('kelda').getBoundingClientRect(); return [r.left, r.top, r.width / 373]; });
-    const at = (x, y) => [box[0] + (x + 0.5) * box[2], box[1] + (y + 0.5) * box[2]];
-    await page.mouse.click(...at(338, 32));  // GAME
+    await clickGame(page);
     await sleep(1000);
     await page.keyboard.press('KeyP');
     await sleep(500);
@@ -143,7 +147,7 @@ async function main() {
     });
     await keys.goto(server.url);
     await keys.waitForFunction(() => !document.getElementById('kelda').hidden);
-    await keys.mouse.click(...at(338, 32));
+    await clickGame(keys);
     await sleep(1000);
     for (let i = 0; i < 60; ++i) {
       await keys.keyboard.press(i % 2 ? 'ArrowLeft' : 'ArrowRight');

@@ -20,7 +20,7 @@ mergeInto(LibraryManager.library, {
     shown: false,         // the first frame is up: picture sets may be fetched
     rescales: 0,
     fetchedSets: {},      // scale -> a promise of its files
-    fetched: null,        // file name under assets/ -> bytes
+    fetched: null,        // file name under assets/ -> bytes, until the module takes them
     touchKeys: [],
     touches: null,        // pointer id -> the key it holds (0: none)
     audio: null,          // null until the first key or press; false: no audio here
@@ -87,7 +87,8 @@ mergeInto(LibraryManager.library, {
     // once that set's files are here.
     rescale: function (f) {
       var P = KeldaPage, scale = 1;
-      for (var k = Math.min(f, 4); k > 1; --k) {
+      var largest = Math.max.apply(null, Object.keys(KeldaBuild.sets).map(Number).concat(1));
+      for (var k = Math.min(f, largest); k > 1; --k) {
         if (f % k === 0 && KeldaBuild.sets[k]) { scale = k; break; }
       }
       var token = ++P.rescales;
@@ -431,8 +432,10 @@ mergeInto(LibraryManager.library, {
   },
 
   kelda_web_fetched_copy__deps: ['$KeldaPage'],
+  // The module keeps its own copy: the page's is let go.
   kelda_web_fetched_copy: function (name, to) {
-    var bytes = KeldaPage.fetched.get(UTF8ToString(name));
+    var key = UTF8ToString(name), bytes = KeldaPage.fetched.get(key);
     if (bytes) HEAPU8.set(bytes, to);
+    KeldaPage.fetched.delete(key);
   },
 });

@@ -6,7 +6,7 @@
 // counted by a wrapper of the browser's audio put in before the page runs.
 'use strict';
 const { run, clock, Game } = require('./lib/harness');
-const { countSources, expectedSources, playHearing } = require('./lib/sound');
+const { countSources, expectedSources, playHearing, heardAsAsked } = require('./lib/sound');
 
 const GAME = [338, 32];
 
@@ -21,11 +21,7 @@ run(async (t) => {
   await game.click(...GAME);
   await play(2500);
   let ref = t.reference([...game.script, `${await clock.time(page)} idle`]);
-  const heard = await sources();
-  const asked = expectedSources(ref.trace);
-  t.check(asked.includes('2.wav') && asked.includes('1.wav'), `the script asks for too few cues: ${asked}`);
-  t.check(JSON.stringify(heard) === JSON.stringify(asked),
-          `the audio graph got ${JSON.stringify(heard)}, the rules asked for ${JSON.stringify(asked)}`);
+  const heard = await heardAsAsked(t, page, ref.trace, 'with sound on');
 
   await game.key('KeyS', 83);
   const silent = await clock.time(page);

@@ -6,7 +6,7 @@
 'use strict';
 const { run, clock, Game } = require('./lib/harness');
 const { builtWorker, untilKept } = require('./lib/keeping');
-const { countSources, expectedSources, playHearing } = require('./lib/sound');
+const { countSources, playHearing, heardAsAsked } = require('./lib/sound');
 
 const GAME = [338, 32];
 
@@ -33,10 +33,6 @@ run(async (t) => {
   await playHearing(page, game, 3700);
   const ref = await game.check('a game played offline');
   t.check(/score=1 /.test(ref.state), `the offline game is not as meant: ${ref.state}`);
-  const heard = await page.evaluate(() => globalThis.keldaSources.slice());
-  const asked = expectedSources(ref.trace);
-  t.check(asked.includes('2.wav') && asked.includes('1.wav'), `the script asks for too few cues: ${asked}`);
-  t.check(JSON.stringify(heard) === JSON.stringify(asked),
-          `offline the audio graph got ${JSON.stringify(heard)}, the rules asked for ${JSON.stringify(asked)}`);
+  await heardAsAsked(t, page, ref.trace, 'offline');
   t.clean(page, 'the page offline');
 });

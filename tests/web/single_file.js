@@ -8,7 +8,7 @@ const fs = require('fs');
 const path = require('path');
 const { pathToFileURL } = require('url');
 const { run, clock, Game } = require('./lib/harness');
-const { countSources, expectedSources, playHearing } = require('./lib/sound');
+const { countSources, playHearing, heardAsAsked } = require('./lib/sound');
 
 const GAME = [338, 32], RIGHT = 39;
 
@@ -35,9 +35,7 @@ run(async (t) => {
   await playHearing(page, game, 4100);
   const ref = await game.check('a game from disk');
   t.check(/drops=1 /.test(ref.state), `the game from disk is not as meant: ${ref.state}`);
-  const heard = await page.evaluate(() => globalThis.keldaSources.slice());
-  t.check(JSON.stringify(heard) === JSON.stringify(expectedSources(ref.trace)),
-          `from disk the audio graph got ${JSON.stringify(heard)}, the rules asked for ${JSON.stringify(expectedSources(ref.trace))}`);
+  await heardAsAsked(t, page, ref.trace, 'from disk');
   t.clean(page, 'the page from disk');
   await page.close();
 

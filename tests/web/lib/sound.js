@@ -57,4 +57,16 @@ async function playHearing(page, game, to) {
   }
 }
 
-module.exports = { countSources, expectedSources, playHearing };
+// Checks that the page's audio graph got exactly the cues that the rules
+// asked for in `trace`, in order, and that the script asked for every cue;
+// returns what the graph got.
+async function heardAsAsked(t, page, trace, what) {
+  const heard = await page.evaluate(() => globalThis.keldaSources.slice());
+  const asked = expectedSources(trace);
+  t.check(Object.values(FILES).every((f) => asked.includes(f)), `${what}: the script asks for too few cues: ${asked}`);
+  t.check(JSON.stringify(heard) === JSON.stringify(asked),
+          `${what}: the audio graph got ${JSON.stringify(heard)}, the rules asked for ${JSON.stringify(asked)}`);
+  return heard;
+}
+
+module.exports = { countSources, expectedSources, playHearing, heardAsAsked };
