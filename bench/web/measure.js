@@ -12,7 +12,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
-const { serve, launch, at } = require('../../tests/web/lib/harness');
+const { serve, launch, at, SPOTS } = require('../../tests/web/lib/harness');
 const { builtWorker, untilKept } = require('../../tests/web/lib/keeping');
 
 const [site, floorDir, outFile] = process.argv.slice(2);
@@ -58,7 +58,7 @@ async function keptVisits(browser, url, runs) {
 }
 
 async function clickGame(page) {
-  const game = await at(page, 338, 32);
+  const game = await at(page, ...SPOTS.GAME);
   await page.mouse.click(game.x, game.y);
 }
 

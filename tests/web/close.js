@@ -3,9 +3,9 @@
 // button, which Tab reaches and which is named "Start again", starts the game
 // again from its start-up picture: at a click, at Return and at Space.
 'use strict';
-const { run, clock, Game } = require('./lib/harness');
+const { run, clock, Game, SPOTS } = require('./lib/harness');
 
-const GAME = [338, 32], EXIT = [338, 59];
+const { GAME, EXIT, SOUND } = SPOTS;
 
 run(async (t) => {
   const start = t.reference([]);
@@ -22,7 +22,7 @@ run(async (t) => {
     await game.click(...GAME);
     await game.until(1500);
     await game.key('Escape', 27);  // keys and the other buttons do not close it
-    await game.click(24 + 8, 59 + 4);  // SOUND
+    await game.click(...SOUND);
     await game.until(1700);
     t.check(await page.evaluate(() => globalThis.keldaTestClock.waiting()), 'the loop ended before EXIT');
     await game.click(...EXIT);

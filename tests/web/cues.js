@@ -5,10 +5,10 @@
 // come from kelda-replay's trace of the same script; the page's sources are
 // counted by a wrapper of the browser's audio put in before the page runs.
 'use strict';
-const { run, clock, Game } = require('./lib/harness');
+const { run, clock, Game, SPOTS } = require('./lib/harness');
 const { countSources, expectedSources, playHearing, heardAsAsked } = require('./lib/sound');
 
-const GAME = [338, 32];
+const { GAME } = SPOTS;
 
 run(async (t) => {
   const server = await t.serve(t.site);

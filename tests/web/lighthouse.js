@@ -3,12 +3,12 @@
 // that shows a handler's error over the game, and after EXIT (the notice and
 // its button); short of that, every audit that scored below 1 is named.
 'use strict';
-const { run, at } = require('./lib/harness');
+const { run, at, SPOTS } = require('./lib/harness');
 const { auditLoad, auditPage, shortfalls } = require('./lib/lighthouse');
 
 const CATEGORIES = ['accessibility', 'best-practices'];
 const LEAST = 0.95;
-const EXIT = [338, 59];
+const { EXIT } = SPOTS;
 
 run(async (t) => {
   const server = await t.serve(t.site);

@@ -5,9 +5,9 @@
 // release outside the picture still comes and gives no click; and a second
 // press within 2 pixels and 500 ms is a double click, which clicks nothing.
 'use strict';
-const { run, clock, Game } = require('./lib/harness');
+const { run, clock, Game, SPOTS } = require('./lib/harness');
 
-const GAME = [338, 32], PAUSE = [32, 35], SOUND = [32, 63];
+const { GAME, PAUSE, SOUND } = SPOTS;
 
 run(async (t) => {
   const server = await t.serve(t.site);
@@ -15,23 +15,22 @@ run(async (t) => {
   const page = await t.open(t.browser, server.url, { viewport: { width: 1000, height: 700 } });
   await clock.idle(page);
   const game = new Game(t, page);
-  const has = (ref, what, pattern) => t.check(pattern.test(ref.state), `${what}: ${ref.state}`);
 
   await game.click(...PAUSE, { button: 'right', releaseAt: [200, 120] });
-  has(await game.check('a right press on PAUSE released elsewhere'), 'its pressed look stays', /shown=.*Image6/);
+  t.has(await game.check('a right press on PAUSE released elsewhere'), 'its pressed look stays', /shown=.*Image6/);
   await game.click(...SOUND, { button: 'middle' });
-  has(await game.check('a middle click on SOUND'), 'no click: the sound stays on', /sound=1 /);
+  t.has(await game.check('a middle click on SOUND'), 'no click: the sound stays on', /sound=1 /);
   await game.click(...GAME, { releaseAt: [-20, 10] });
-  has(await game.check('a left press on GAME released outside the picture'), 'no click: no game', /playing=0 /);
+  t.has(await game.check('a left press on GAME released outside the picture'), 'no click: no game', /playing=0 /);
   await game.until(600);
   await game.click(...GAME);
   await game.until(1000);
   await game.click(...PAUSE);
   await game.click(PAUSE[0] + 1, PAUSE[1] - 1, { double: true });
-  has(await game.check('a double click on PAUSE'), 'paused once, not resumed', /paused=1 .*timer=off/);
+  t.has(await game.check('a double click on PAUSE'), 'paused once, not resumed', /paused=1 .*timer=off/);
   await game.until(1500);
   await game.click(...PAUSE);
-  has(await game.check('a single click on PAUSE after 500 ms'), 'resumed', /paused=0 .*timer=on/);
+  t.has(await game.check('a single click on PAUSE after 500 ms'), 'resumed', /paused=0 .*timer=on/);
   t.clean(page, 'the mouse');
   await server.close();
 });

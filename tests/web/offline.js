@@ -4,11 +4,11 @@
 // used at its size (kept once fetched), and a game plays on with both cues
 // reaching the audio output, as the rules ask for them.
 'use strict';
-const { run, clock, Game } = require('./lib/harness');
+const { run, clock, Game, SPOTS } = require('./lib/harness');
 const { builtWorker, untilKept } = require('./lib/keeping');
 const { countSources, playHearing, heardAsAsked } = require('./lib/sound');
 
-const GAME = [338, 32];
+const { GAME } = SPOTS;
 
 run(async (t) => {
   const server = await t.serve(t.site);

@@ -6,7 +6,7 @@
 // that shows an error of a handler, over the picture, gone at a click or
 // Return while the game goes on.
 'use strict';
-const { run, at, clock } = require('./lib/harness');
+const { run, at, clock, SPOTS } = require('./lib/harness');
 
 run(async (t) => {
   const server = await t.serve(t.site);
@@ -78,16 +78,15 @@ run(async (t) => {
     return e.defaultPrevented;
   });
   t.check(menu, 'the context menu opens over the picture');
-  const hotSpots = { GAME: [338, 32], EXIT: [338, 59], PAUSE: [32, 35], SOUND: [32, 63], right: [339, 177], left: [33, 179] };
   const cursor = async ([x, y]) => {
     const p = await at(page, x, y);
     await page.mouse.move(p.x, p.y);
     await clock.idle(page);
     return page.evaluate(() => getComputedStyle(document.getElementById('kelda')).cursor);
   };
-  for (const [name, place] of Object.entries(hotSpots)) {
+  for (const [name, place] of Object.entries(SPOTS)) {
     t.check(await cursor(place) === 'pointer', `no hand cursor over ${name}`);
-    t.check(await cursor([place[0], place[1] + (name === 'right' || name === 'left' ? 25 : 12)]) !== 'pointer',
+    t.check(await cursor([place[0], place[1] + (name.endsWith('_BUTTON') ? 25 : 12)]) !== 'pointer',
             `the hand cursor stays beside ${name}`);
   }
 

@@ -4,9 +4,9 @@
 // toss-in, the cook moved to every column, a catch scored, a drop eaten by
 // the mouse, a miss mark, a pause with P and the resume with PAUSE.
 'use strict';
-const { run, clock, Game } = require('./lib/harness');
+const { run, clock, Game, SPOTS } = require('./lib/harness');
 
-const GAME = [338, 32], PAUSE = [32, 35];
+const { GAME, PAUSE } = SPOTS;
 const LEFT = 37, RIGHT = 39, P = 80;
 
 run(async (t) => {
@@ -15,40 +15,39 @@ run(async (t) => {
   await clock.idle(page);
   const game = new Game(t, page);
 
-  const has = (ref, what, pattern) => t.check(pattern.test(ref.state), `${what}: the replay's state is not as meant: ${ref.state}`);
 
   await game.click(...GAME);
   let ref = await game.check('GAME and the toss-in');
   t.check(ref.held.length === 2, `the toss-in holds ${ref.held.length} pictures, not 2`);
-  has(ref, 'the toss-in', /cook=1 .*playing=1/);
+  t.has(ref, 'the toss-in', /cook=1 .*playing=1/);
 
   const moves = [[400, 'ArrowRight', RIGHT, 2], [450, 'ArrowRight', RIGHT, 3], [500, 'ArrowLeft', LEFT, 2],
                  [550, 'ArrowLeft', LEFT, 1]];
   for (const [ms, name, vk, column] of moves) {
     await game.until(ms);
     await game.key(name, vk);
-    has(await game.check(`the cook moved to column ${column}`), `column ${column}`, new RegExp(`cook=${column} `));
+    t.has(await game.check(`the cook moved to column ${column}`), `column ${column}`, new RegExp(`cook=${column} `));
   }
 
   await game.until(3700);
-  has(await game.check('a catch scored'), 'a catch', /score=1 .*label="1"/);
+  t.has(await game.check('a catch scored'), 'a catch', /score=1 .*label="1"/);
 
   await game.until(4100);
   ref = await game.check('a drop eaten by the mouse');
   t.check(ref.trace.includes('repaint Image1,pov1,hp2,katleta3,Label1,mouse3,mouse4,down2,down3'),
           'the replay holds no picture of the mouse eating');
-  has(ref, 'a drop', /drops=1 .*half=1/);
+  t.has(ref, 'a drop', /drops=1 .*half=1/);
 
   await game.until(9000);
-  has(await game.check('a miss mark'), 'a miss mark', /drops=2 .*shown=.*Label2/);
+  t.has(await game.check('a miss mark'), 'a miss mark', /drops=2 .*shown=.*Label2/);
 
   await game.key('KeyP', P);
   await game.until(11000);
-  has(await game.check('paused with P'), 'the pause', /paused=1 .*timer=off/);
+  t.has(await game.check('paused with P'), 'the pause', /paused=1 .*timer=off/);
 
   await game.click(...PAUSE);
   await game.until(11600);
-  has(await game.check('resumed with PAUSE'), 'the resume', /paused=0 .*timer=on/);
+  t.has(await game.check('resumed with PAUSE'), 'the resume', /paused=0 .*timer=on/);
 
   t.clean(page, 'the game');
   await server.close();

@@ -7,10 +7,10 @@
 const fs = require('fs');
 const path = require('path');
 const { pathToFileURL } = require('url');
-const { run, clock, Game } = require('./lib/harness');
+const { run, clock, Game, SPOTS } = require('./lib/harness');
 const { countSources, playHearing, heardAsAsked } = require('./lib/sound');
 
-const GAME = [338, 32], RIGHT = 39;
+const { GAME } = SPOTS, RIGHT = 39;
 
 run(async (t) => {
   const alone = fs.mkdtempSync(path.join(require('os').tmpdir(), 'kelda-single-'));

@@ -4,9 +4,9 @@
 // as on the desktop. Each picture against the replay of the same script.
 // Two fingers spread apart on the picture or around it do not zoom the page.
 'use strict';
-const { run, at, clock, Game } = require('./lib/harness');
+const { run, at, clock, Game, SPOTS } = require('./lib/harness');
 
-const GAME = [338, 32], RIGHT_BUTTON = [339, 177], LEFT_BUTTON = [33, 179], FLOOR = [200, 160];
+const { GAME, RIGHT_BUTTON, LEFT_BUTTON } = SPOTS, FLOOR = [200, 160];
 
 run(async (t) => {
   const server = await t.serve(t.site);
@@ -21,25 +21,24 @@ run(async (t) => {
     if (vk) game.script.push(`${now} key ${vk}`, `${now} keyup ${vk}`);
     game.script.push(`${now} release ${x} ${y} left`);
   };
-  const has = (ref, what, pattern) => t.check(pattern.test(ref.state), `${what}: ${ref.state}`);
 
   await tap(GAME);
-  has(await game.check('a tap on GAME'), 'a tap on GAME starts a game', /playing=1/);
+  t.has(await game.check('a tap on GAME'), 'a tap on GAME starts a game', /playing=1/);
   await game.until(700);
   await tap(RIGHT_BUTTON, 39);
-  has(await game.check('a tap on the right red button'), 'the right red button moves the cook', /cook=2 /);
+  t.has(await game.check('a tap on the right red button'), 'the right red button moves the cook', /cook=2 /);
   await game.until(1000);
   await tap(RIGHT_BUTTON, 39);
-  has(await game.check('a second tap on the right red button'), 'to column 3', /cook=3 /);
+  t.has(await game.check('a second tap on the right red button'), 'to column 3', /cook=3 /);
   await game.until(1300);
   await tap(LEFT_BUTTON, 37);
-  has(await game.check('a tap on the left red button'), 'the left red button moves the cook', /cook=2 /);
+  t.has(await game.check('a tap on the left red button'), 'the left red button moves the cook', /cook=2 /);
   await game.until(1600);
   await tap(FLOOR);
-  has(await game.check('a tap on the floor'), 'a tap elsewhere does nothing', /cook=2 /);
+  t.has(await game.check('a tap on the floor'), 'a tap elsewhere does nothing', /cook=2 /);
   await game.until(1900);
   await game.click(...RIGHT_BUTTON);
-  has(await game.check('a mouse click on the right red button'), 'a click only shows the pressed look', /cook=2 /);
+  t.has(await game.check('a mouse click on the right red button'), 'a click only shows the pressed look', /cook=2 /);
 
   const cdp = await page.target().createCDPSession();
   const frame = () => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));

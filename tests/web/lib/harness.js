@@ -177,6 +177,10 @@ async function run(body) {
     site, serve, open, canvasRgb, reference, readBmp,
     check(ok, message) { if (!ok) failures.push(message); },
     same(actual, expected, what) { const d = differing(actual, expected, what); if (d) failures.push(d); },
+    // The replay's state line after a check, against what the step meant.
+    has(ref, what, pattern) {
+      if (!pattern.test(ref.state)) failures.push(`${what}: the replay's state is not as meant: ${ref.state}`);
+    },
     clean(page, what) { for (const p of problems(page)) failures.push(`${what}: ${p}`); },
   };
   let browser;
@@ -215,7 +219,12 @@ const clock = {
     (list) => list.map((h) => ({ width: h.width, height: h.height, rgb: Buffer.from(h.rgb), ms: h.ms }))),
 };
 
-module.exports = { run, at, clock, serve, launch };
+// The picture's places that take a press: the case's buttons and the two
+// red buttons, as client pixels.
+const SPOTS = { GAME: [338, 32], EXIT: [338, 59], PAUSE: [32, 35], SOUND: [32, 63],
+                RIGHT_BUTTON: [339, 177], LEFT_BUTTON: [33, 179] };
+
+module.exports = { run, at, clock, serve, launch, SPOTS };
 
 // A game played through the page with real input, written down as the
 // replay script that gives the same game headless, so that every picture can
