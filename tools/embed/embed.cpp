@@ -15,6 +15,7 @@
 // Names: "window.txt", "pictures/case.bmp", "glyphs.txt", "glyphs.bmp",
 // "icon.ico", and for N = 2, 3, 4 "pictures@Nx/case.png" (the stem of the 1:1
 // file), "glyphs@Nx.txt", "glyphs@Nx.png".
+#include "toolkit/assets.h"
 #include "toolkit/text_entries.h"
 #include "toolkit/window_description.h"
 
@@ -28,8 +29,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int kFactors[] = {2, 3, 4};
 
 struct Failure : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -140,38 +139,38 @@ int main(int argc, char** argv) {
     }
     const std::string out_path = argv[argc - 2], dir = argv[argc - 1];
     try {
-        const std::string description_text = read_file(dir + "/window.txt");
+        const std::string description_text = read_file(dir + "/" + kelda::kDescriptionAsset);
         const kelda::WindowDescription description = kelda::parse_window_description(description_text);
-        std::vector<std::pair<std::string, std::string>> files = {{"window.txt", description_text}};
+        std::vector<std::pair<std::string, std::string>> files = {{kelda::kDescriptionAsset, description_text}};
         auto each_picture = [&](const std::string& file, auto check) {
             for (const auto& c : description.components)
                 if (c.kind == kelda::ComponentKind::Picture && c.file == file) check(c);
         };
         for (const std::string& file : description.picture_files()) {
-            std::string bytes = read_file(dir + "/pictures/" + file);
+            const std::string name = kelda::picture_asset(file, 1);
+            std::string bytes = read_file(dir + "/" + name);
             each_picture(file, [&](const kelda::ComponentSpec& c) { check_bitmap(c, bytes); });
-            files.emplace_back("pictures/" + file, std::move(bytes));
+            files.emplace_back(name, std::move(bytes));
         }
-        for (const char* extra : {"glyphs.txt", "glyphs.bmp", "icon.ico"}) files.emplace_back(extra, read_file(dir + "/" + extra));
+        const std::string extras[] = {kelda::glyph_metrics_asset(1), kelda::glyph_sheet_asset(1), "icon.ico"};
+        for (const std::string& extra : extras) files.emplace_back(extra, read_file(dir + "/" + extra));
 
-        const std::string one_to_one_glyphs = read_file(dir + "/glyphs.txt");
-        for (const int n : kFactors) {
-            if (one_to_one) break;
-            const std::string set = "pictures@" + std::to_string(n) + "x/";
+        const std::string one_to_one_glyphs = read_file(dir + "/" + kelda::glyph_metrics_asset(1));
+        for (int n = 2; n <= kelda::kLargestPictureScale && !one_to_one; ++n) {
             for (const std::string& file : description.picture_files()) {
-                const std::string name = set + file.substr(0, file.rfind('.')) + ".png";
+                const std::string name = kelda::picture_asset(file, n);
                 std::string bytes = read_file(dir + "/" + name);
                 each_picture(file, [&](const kelda::ComponentSpec& c) {
                     check_png(name, bytes, 2, long(c.width) * n, long(c.height) * n);
                 });
                 files.emplace_back(name, std::move(bytes));
             }
-            const std::string glyphs = "glyphs@" + std::to_string(n) + "x";
-            std::string metrics = read_file(dir + "/" + glyphs + ".txt"), sheet = read_file(dir + "/" + glyphs + ".png");
-            check_glyph_metrics(glyphs + ".txt", metrics, one_to_one_glyphs, n);
-            check_png(glyphs + ".png", sheet, 0);
-            files.emplace_back(glyphs + ".txt", std::move(metrics));
-            files.emplace_back(glyphs + ".png", std::move(sheet));
+            const std::string metrics_name = kelda::glyph_metrics_asset(n), sheet_name = kelda::glyph_sheet_asset(n);
+            std::string metrics = read_file(dir + "/" + metrics_name), sheet = read_file(dir + "/" + sheet_name);
+            check_glyph_metrics(metrics_name, metrics, one_to_one_glyphs, n);
+            check_png(sheet_name, sheet, 0);
+            files.emplace_back(metrics_name, std::move(metrics));
+            files.emplace_back(sheet_name, std::move(sheet));
         }
 
         std::ostringstream out;
