@@ -80,10 +80,6 @@ void set_double_click_radius(int scale) {
 
 }  // namespace
 
-int largest_fitting_scale(int usable_w, int usable_h, int window_w, int window_h) {
-    return std::max(1, std::min(usable_w / window_w, usable_h / window_h));
-}
-
 int choose_scale(int usable_w, int usable_h, int window_w, int window_h, int desktop) {
     // n * window <= 30% of the usable size, in whole numbers.
     const int by_size = std::max(1, std::min(usable_w * 3 / (window_w * 10), usable_h * 3 / (window_h * 10)));
