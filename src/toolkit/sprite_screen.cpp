@@ -96,7 +96,11 @@ struct SpriteScreen::Item {
 
 SpriteScreen::SpriteScreen(const WindowDescription& description, const PictureSource& pictures,
                            const GlyphSheet& glyphs)
-    : glyphs_(&glyphs), layout_glyphs_(glyphs), width_(description.width), height_(description.height) {
+    : files_(description.picture_files()),
+      glyphs_(&glyphs),
+      layout_glyphs_(glyphs),
+      width_(description.width),
+      height_(description.height) {
     for (const ComponentSpec& c : description.components) {
         if (c.kind == ComponentKind::Player || c.kind == ComponentKind::Timer) continue;
         Item item;
@@ -106,9 +110,7 @@ SpriteScreen::SpriteScreen(const WindowDescription& description, const PictureSo
         item.shown = c.shown;
         if (c.kind == ComponentKind::Picture) {
             item.keyed = c.keyed;
-            auto known = std::find(files_.begin(), files_.end(), c.file);
-            item.picture = static_cast<int>(known - files_.begin());
-            if (known == files_.end()) files_.push_back(c.file);
+            item.picture = static_cast<int>(std::find(files_.begin(), files_.end(), c.file) - files_.begin());
         } else if (c.kind == ComponentKind::Label) {
             item.font_px = c.font_px;
             const FontSize* font = glyphs.size(c.font_px);
