@@ -1,10 +1,10 @@
 #include "toolkit/sdl_backend.h"
 
 #include "toolkit/audio_output.h"
+#include "toolkit/cues.h"
 #include "toolkit/display_choice.h"
 #include "toolkit/icon.h"
 #include "toolkit/keys.h"
-#include "toolkit/player.h"
 #include "toolkit/sdl_gamepad.h"
 
 #include <SDL.h>
