@@ -4,6 +4,7 @@
 #include "main.h"
 #include "toolkit/application.h"
 #include "toolkit/assets.h"
+#include "toolkit/pad_mapping.h"
 #include "toolkit/web_backend.h"
 
 #include <cstdio>
@@ -19,11 +20,11 @@ std::vector<kelda::WebBackend::TouchKey> touch_keys(const kelda::WindowDescripti
         const char* hot_spot;
         int vk;
     };
-    static constexpr Button kButtons[] = {{"Image9", 39}, {"Image11", 37}};
+    static constexpr Button kButtons[] = {{"Image9", kelda::PadMapping::kRight}, {"Image11", kelda::PadMapping::kLeft}};
     std::vector<kelda::WebBackend::TouchKey> keys;
     for (const Button& b : kButtons)
-        for (const kelda::ComponentSpec& c : layout.components)
-            if (c.name == b.hot_spot) keys.push_back({{c.left, c.top, c.width, c.height}, b.vk});
+        if (const kelda::ComponentSpec* c = layout.find(b.hot_spot))
+            keys.push_back({{c->left, c->top, c->width, c->height}, b.vk});
     return keys;
 }
 

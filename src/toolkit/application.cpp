@@ -44,12 +44,13 @@ Assets Assets::embedded() {
 }
 
 Application::Application(Backend& backend, const Assets& assets)
-    : backend_(backend), assets_(assets), description_(parse_window_description(assets.description())) {
+    : backend_(backend),
+      assets_(assets),
+      description_(parse_window_description(assets.description())),
+      pictures_([this](const std::string& file, int scale) { return assets_.file(picture_asset(file, scale)); }) {
     const GlyphSheet* layout_glyphs = glyphs(1);
     if (!layout_glyphs) throw DescriptionError("the label glyphs cannot be loaded");
-    screen_ = std::make_unique<SpriteScreen>(
-        description_, [this](const std::string& file, int scale) { return assets_.file(picture_asset(file, scale)); },
-        *layout_glyphs);
+    screen_ = std::make_unique<SpriteScreen>(description_, pictures_, *layout_glyphs);
     frame_ = Frame(description_.width, description_.height, 1);
     mouse_.resize(static_cast<size_t>(screen_->count()));
     for (const ComponentSpec& c : description_.components) {
@@ -85,9 +86,7 @@ int Application::use_factor(int factor) {
         try {
             const GlyphSheet* sheet = glyphs(scale);
             if (!sheet) continue;
-            screen_->use_set(
-                scale, [this](const std::string& file, int s) { return assets_.file(picture_asset(file, s)); },
-                *sheet);
+            screen_->use_set(scale, pictures_, *sheet);
             frame_ = Frame(description_.width, description_.height, scale);
             break;
         } catch (const std::exception&) {

@@ -5,7 +5,7 @@
 // these before and after it starts SDL's video side. Platform-free.
 #pragma once
 
-#include "toolkit/player.h"
+#include "toolkit/cues.h"
 
 #include <string>
 

@@ -33,6 +33,13 @@ inline bool overlaps(const Area& a, const Area& b) {
            b.y < a.y + a.h;
 }
 
+// A window area in frame pixels at `scale`.
+inline Area scaled(const Area& a, int scale) { return {a.x * scale, a.y * scale, a.w * scale, a.h * scale}; }
+
+// v / by for by > 0, rounded towards minus infinity (C++'s division rounds
+// towards zero): the window pixel that holds frame or screen pixel v at `by`.
+inline int floor_div(int v, int by) { return v >= 0 ? v / by : -((-v + by - 1) / by); }
+
 inline uint32_t rgb_pixel(uint8_t r, uint8_t g, uint8_t b) {
     return static_cast<uint32_t>(r) << 16 | static_cast<uint32_t>(g) << 8 | b;
 }

@@ -1,10 +1,10 @@
 #include "toolkit/sdl_backend.h"
 
 #include "toolkit/audio_output.h"
+#include "toolkit/cues.h"
 #include "toolkit/display_choice.h"
 #include "toolkit/icon.h"
 #include "toolkit/keys.h"
-#include "toolkit/player.h"
 #include "toolkit/sdl_gamepad.h"
 
 #include <SDL.h>
@@ -80,10 +80,6 @@ void set_double_click_radius(int scale) {
 
 }  // namespace
 
-int largest_fitting_scale(int usable_w, int usable_h, int window_w, int window_h) {
-    return std::max(1, std::min(usable_w / window_w, usable_h / window_h));
-}
-
 int choose_scale(int usable_w, int usable_h, int window_w, int window_h, int desktop) {
     // n * window <= 30% of the usable size, in whole numbers.
     const int by_size = std::max(1, std::min(usable_w * 3 / (window_w * 10), usable_h * 3 / (window_h * 10)));
@@ -97,9 +93,7 @@ int desktop_scale(const char* gdk_scale, const char* qt_scale_factor, const char
     return whole_scale(read_number(xft_dpi(resources)) / 96);
 }
 
-int to_client(int window_coord, int scale) {
-    return window_coord >= 0 ? window_coord / scale : -((-window_coord + scale - 1) / scale);
-}
+int to_client(int window_coord, int scale) { return floor_div(window_coord, scale); }
 
 void enlarge(const Pixels& from, SDL_Surface* to, const Area& rect, int scale) {
     const int x0 = std::max(rect.x, 0), y0 = std::max(rect.y, 0);
@@ -260,8 +254,9 @@ void SdlBackend::present(const Frame& frame, const Area* areas, int count) {
     pushed_.clear();
     for (int i = 0; i < count; ++i) {
         const Area& a = areas[i];
-        enlarge(frame, to, {a.x * frame.scale, a.y * frame.scale, a.w * frame.scale, a.h * frame.scale}, rest);
-        SDL_Rect r{a.x * f, a.y * f, a.w * f, a.h * f};
+        enlarge(frame, to, scaled(a, frame.scale), rest);
+        const Area shown = scaled(a, f);
+        SDL_Rect r{shown.x, shown.y, shown.w, shown.h};
         if (to != area) SDL_BlitSurface(to, &r, area, &r);
         pushed_.push_back({place_.x + r.x, place_.y + r.y, r.w, r.h});
     }

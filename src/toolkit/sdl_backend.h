@@ -52,10 +52,6 @@ union SDL_Event;
 
 namespace kelda {
 
-// The largest factor at which a window_w x window_h window fits wholly in
-// the usable area; at least 1.
-int largest_fitting_scale(int usable_w, int usable_h, int window_w, int window_h);
-
 // The starting factor: the largest one at which the window takes at most 30%
 // of the usable width and of the usable height (1 on any screen up to
 // 2560 x 1440, 2 on 3840 x 2160), raised to the desktop's scale when that is

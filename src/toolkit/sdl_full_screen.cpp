@@ -4,9 +4,13 @@
 
 namespace kelda {
 
+int largest_fitting_scale(int usable_w, int usable_h, int window_w, int window_h) {
+    return std::max(1, std::min(usable_w / window_w, usable_h / window_h));
+}
+
 Placement centred_placement(int outer_w, int outer_h, int w, int h) {
     Placement p;
-    p.factor = std::max(1, std::min(outer_w / w, outer_h / h));
+    p.factor = largest_fitting_scale(outer_w, outer_h, w, h);
     p.x = std::max(0, (outer_w - w * p.factor) / 2);
     p.y = std::max(0, (outer_h - h * p.factor) / 2);
     return p;

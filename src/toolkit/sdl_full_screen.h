@@ -12,6 +12,11 @@
 
 namespace kelda {
 
+// The largest factor at which a window_w x window_h window fits wholly in
+// the usable area; at least 1. The starting factor's limit and the factor in
+// full screen.
+int largest_fitting_scale(int usable_w, int usable_h, int window_w, int window_h);
+
 // Where a w x h picture goes in an outer_w x outer_h area: enlarged by
 // `factor` (the largest whole one that fits, at least 1) with its top-left
 // corner at (x, y), centred with the remainder dropped, never above or left of

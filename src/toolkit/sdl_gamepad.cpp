@@ -19,6 +19,16 @@ enum Wake : Sint32 {
     kNodeGone,    // a pad's node failed (user.data1: the pad's id)
 };
 
+// Runs one of a pad mapping's calls and queues what it gives at the end of
+// `out`. `scratch` is kept from call to call, so that a pad's event
+// allocates nothing once it has grown.
+template <class Call>
+void queue_mapped(std::vector<InputEvent>& scratch, std::deque<InputEvent>& out, const Call& call) {
+    scratch.clear();
+    call(scratch);
+    out.insert(out.end(), scratch.begin(), scratch.end());
+}
+
 PadButton button_of(Uint8 b) {
     switch (b) {
         case SDL_CONTROLLER_BUTTON_A: return PadButton::South;
@@ -115,9 +125,7 @@ bool SdlGamepads::watch_node(SDL_GameController* controller, int32_t id) {
 void SdlGamepads::close(int32_t id, std::deque<InputEvent>& out) {
     Pad* pad = find(id);
     if (!pad) return;
-    mapped_.clear();
-    pad->mapping.release_all(mapped_);
-    out.insert(out.end(), mapped_.begin(), mapped_.end());
+    queue_mapped(mapped_, out, [pad](std::vector<InputEvent>& m) { pad->mapping.release_all(m); });
     if (!pad->timed) nodes_->remove(id);
     SDL_GameControllerClose(pad->controller);
     pads_.erase(pads_.begin() + (pad - pads_.data()));
@@ -142,17 +150,16 @@ bool SdlGamepads::take(const SDL_Event& e, int64_t now_ms, std::deque<InputEvent
             // reported gone; those are left to close(), which lets Start go
             // away from the button rather than click it.
             if (Pad* pad = find(e.cbutton.which); pad && SDL_GameControllerGetAttached(pad->controller)) {
-                mapped_.clear();
-                pad->mapping.button(button_of(e.cbutton.button), e.type == SDL_CONTROLLERBUTTONDOWN, mapped_);
-                out.insert(out.end(), mapped_.begin(), mapped_.end());
+                queue_mapped(mapped_, out, [pad, &e](std::vector<InputEvent>& m) {
+                    pad->mapping.button(button_of(e.cbutton.button), e.type == SDL_CONTROLLERBUTTONDOWN, m);
+                });
             }
             return true;
         case SDL_CONTROLLERAXISMOTION:
             if (Pad* pad = find(e.caxis.which);
                 pad && e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX && SDL_GameControllerGetAttached(pad->controller)) {
-                mapped_.clear();
-                pad->mapping.left_stick_x(e.caxis.value, mapped_);
-                out.insert(out.end(), mapped_.begin(), mapped_.end());
+                queue_mapped(mapped_, out,
+                             [pad, &e](std::vector<InputEvent>& m) { pad->mapping.left_stick_x(e.caxis.value, m); });
             }
             return true;
         default: return false;

@@ -12,14 +12,10 @@ namespace {
 
 constexpr size_t kMarkCapacity = 48;
 
-// A window area in frame pixels at `scale`.
-Area scaled(const Area& a, int scale) { return {a.x * scale, a.y * scale, a.w * scale, a.h * scale}; }
-
 // The window area at 1:1 that covers a frame area at `scale`.
 Area unscaled(const Area& a, int scale) {
-    auto down = [scale](int v) { return v >= 0 ? v / scale : -((-v + scale - 1) / scale); };
-    const int x0 = down(a.x), y0 = down(a.y);
-    return {x0, y0, -down(-(a.x + a.w)) - x0, -down(-(a.y + a.h)) - y0};
+    const int x0 = floor_div(a.x, scale), y0 = floor_div(a.y, scale);
+    return {x0, y0, -floor_div(-(a.x + a.w), scale) - x0, -floor_div(-(a.y + a.h), scale) - y0};
 }
 
 std::string size_text(int w, int h) { return std::to_string(w) + " x " + std::to_string(h); }
@@ -100,7 +96,11 @@ struct SpriteScreen::Item {
 
 SpriteScreen::SpriteScreen(const WindowDescription& description, const PictureSource& pictures,
                            const GlyphSheet& glyphs)
-    : glyphs_(&glyphs), layout_glyphs_(glyphs), width_(description.width), height_(description.height) {
+    : files_(description.picture_files()),
+      glyphs_(&glyphs),
+      layout_glyphs_(glyphs),
+      width_(description.width),
+      height_(description.height) {
     for (const ComponentSpec& c : description.components) {
         if (c.kind == ComponentKind::Player || c.kind == ComponentKind::Timer) continue;
         Item item;
@@ -110,9 +110,7 @@ SpriteScreen::SpriteScreen(const WindowDescription& description, const PictureSo
         item.shown = c.shown;
         if (c.kind == ComponentKind::Picture) {
             item.keyed = c.keyed;
-            auto known = std::find(files_.begin(), files_.end(), c.file);
-            item.picture = static_cast<int>(known - files_.begin());
-            if (known == files_.end()) files_.push_back(c.file);
+            item.picture = static_cast<int>(std::find(files_.begin(), files_.end(), c.file) - files_.begin());
         } else if (c.kind == ComponentKind::Label) {
             item.font_px = c.font_px;
             const FontSize* font = glyphs.size(c.font_px);

@@ -11,7 +11,6 @@
 #include "toolkit/window_description.h"
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>

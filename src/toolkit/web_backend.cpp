@@ -101,7 +101,7 @@ void WebBackend::present(const Frame& frame, const Area* areas, int count) {
     const Area whole{0, 0, frame.width, frame.height};
     for (int i = 0; i < count; ++i) {
         const Area& a = areas[i];
-        const Area in_frame = intersection({a.x * frame.scale, a.y * frame.scale, a.w * frame.scale, a.h * frame.scale}, whole);
+        const Area in_frame = intersection(scaled(a, frame.scale), whole);
         if (in_frame.empty()) continue;
         rgba_.resize(static_cast<size_t>(in_frame.w) * static_cast<size_t>(in_frame.h));
         uint32_t* out = rgba_.data();

@@ -15,6 +15,8 @@
 // Names: "window.txt", "pictures/case.bmp", "glyphs.txt", "glyphs.bmp",
 // "icon.ico", and for N = 2, 3, 4 "pictures@Nx/case.png" (the stem of the 1:1
 // file), "glyphs@Nx.txt", "glyphs@Nx.png".
+#include "toolkit/assets.h"
+#include "toolkit/picture_file.h"
 #include "toolkit/text_entries.h"
 #include "toolkit/window_description.h"
 
@@ -29,8 +31,6 @@
 
 namespace {
 
-constexpr int kFactors[] = {2, 3, 4};
-
 struct Failure : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
@@ -43,38 +43,35 @@ std::string read_file(const std::string& path) {
     return s.str();
 }
 
-uint32_t le32(const std::string& b, size_t at) {
-    return static_cast<uint8_t>(b[at]) | static_cast<uint8_t>(b[at + 1]) << 8 | static_cast<uint8_t>(b[at + 2]) << 16 |
-           static_cast<uint32_t>(static_cast<uint8_t>(b[at + 3])) << 24;
-}
-
-uint32_t be32(const std::string& b, size_t at) {
-    return static_cast<uint32_t>(static_cast<uint8_t>(b[at])) << 24 | static_cast<uint8_t>(b[at + 1]) << 16 |
-           static_cast<uint8_t>(b[at + 2]) << 8 | static_cast<uint8_t>(b[at + 3]);
-}
-
 std::string size_text(long w, long h) { return std::to_string(w) + " x " + std::to_string(h); }
 
-void check_bitmap(const kelda::ComponentSpec& c, const std::string& bytes) {
-    if (bytes.size() < 54 || bytes.compare(0, 2, "BM") != 0)
-        throw Failure(c.file + " (" + c.name + ") is not a bitmap");
-    const int32_t w = static_cast<int32_t>(le32(bytes, 18)), h = static_cast<int32_t>(le32(bytes, 22));
-    const int bits = static_cast<uint8_t>(bytes[28]) | static_cast<uint8_t>(bytes[29]) << 8;
-    if (bits != 24) throw Failure(c.file + " is " + std::to_string(bits) + "-bit, not 24-bit");
-    if (w != c.width || (h < 0 ? -h : h) != c.height)
-        throw Failure(c.name + " is " + size_text(c.width, c.height) + " in the window description but " + c.file +
-                      " is " + size_text(w, h < 0 ? -h : h));
+// Each picture is decoded as the program decodes it at run time: a 1:1
+// picture must be a 24-bit bitmap, one of a larger set a PNG.
+kelda::Pixels decoded(const std::string& name, const std::string& bytes, bool bitmap) {
+    kelda::Pixels pixels;
+    std::string error;
+    if (!(bitmap ? kelda::decode_bmp : kelda::decode_picture)(bytes.data(), bytes.size(), pixels, error))
+        throw Failure(name + ": " + error);
+    return pixels;
 }
 
-// An 8-bit PNG of the given colour type (0 grey, 2 RGB) and, unless w is 0,
-// of the given size, read from its header; it is decoded only at run time.
-void check_png(const std::string& name, const std::string& bytes, int colour_type, long w = 0, long h = 0) {
+// A picture of a set drawn at `factor` is `factor` times the size that the
+// description gives its component.
+void check_picture(const kelda::ComponentSpec& c, const std::string& name, const kelda::Pixels& pixels, int factor) {
+    if (pixels.width != c.width * factor || pixels.height != c.height * factor)
+        throw Failure(c.name + " is " + size_text(c.width, c.height) + " in the window description but " + name +
+                      " is " + size_text(pixels.width, pixels.height) +
+                      (factor == 1 ? "" : ", not " + std::to_string(factor) + " times that"));
+}
+
+// The decoder takes PNGs of any depth and colour type: the sets are drawn as
+// 8-bit files of the given colour type (0 grey, 2 RGB), as their headers say.
+kelda::Pixels decoded_png(const std::string& name, const std::string& bytes, int colour_type) {
     if (bytes.size() < 33 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 || bytes.compare(12, 4, "IHDR") != 0)
         throw Failure(name + " is not a PNG file");
     if (bytes[24] != 8 || bytes[25] != colour_type)
         throw Failure(name + " is not an 8-bit " + (colour_type ? "RGB" : "grey") + " PNG");
-    if (w && (be32(bytes, 16) != w || be32(bytes, 20) != h))
-        throw Failure(name + " is " + size_text(be32(bytes, 16), be32(bytes, 20)) + ", not " + size_text(w, h));
+    return decoded(name, bytes, false);
 }
 
 // The box metrics of a glyph metrics file: for every size, its line height,
@@ -140,38 +137,38 @@ int main(int argc, char** argv) {
     }
     const std::string out_path = argv[argc - 2], dir = argv[argc - 1];
     try {
-        const std::string description_text = read_file(dir + "/window.txt");
+        const std::string description_text = read_file(dir + "/" + kelda::kDescriptionAsset);
         const kelda::WindowDescription description = kelda::parse_window_description(description_text);
-        std::vector<std::pair<std::string, std::string>> files = {{"window.txt", description_text}};
+        std::vector<std::pair<std::string, std::string>> files = {{kelda::kDescriptionAsset, description_text}};
         auto each_picture = [&](const std::string& file, auto check) {
             for (const auto& c : description.components)
                 if (c.kind == kelda::ComponentKind::Picture && c.file == file) check(c);
         };
         for (const std::string& file : description.picture_files()) {
-            std::string bytes = read_file(dir + "/pictures/" + file);
-            each_picture(file, [&](const kelda::ComponentSpec& c) { check_bitmap(c, bytes); });
-            files.emplace_back("pictures/" + file, std::move(bytes));
+            const std::string name = kelda::picture_asset(file, 1);
+            std::string bytes = read_file(dir + "/" + name);
+            const kelda::Pixels pixels = decoded(name, bytes, true);
+            each_picture(file, [&](const kelda::ComponentSpec& c) { check_picture(c, name, pixels, 1); });
+            files.emplace_back(name, std::move(bytes));
         }
-        for (const char* extra : {"glyphs.txt", "glyphs.bmp", "icon.ico"}) files.emplace_back(extra, read_file(dir + "/" + extra));
+        const std::string extras[] = {kelda::glyph_metrics_asset(1), kelda::glyph_sheet_asset(1), "icon.ico"};
+        for (const std::string& extra : extras) files.emplace_back(extra, read_file(dir + "/" + extra));
 
-        const std::string one_to_one_glyphs = read_file(dir + "/glyphs.txt");
-        for (const int n : kFactors) {
-            if (one_to_one) break;
-            const std::string set = "pictures@" + std::to_string(n) + "x/";
+        const std::string one_to_one_glyphs = read_file(dir + "/" + kelda::glyph_metrics_asset(1));
+        for (int n = 2; n <= kelda::kLargestPictureScale && !one_to_one; ++n) {
             for (const std::string& file : description.picture_files()) {
-                const std::string name = set + file.substr(0, file.rfind('.')) + ".png";
+                const std::string name = kelda::picture_asset(file, n);
                 std::string bytes = read_file(dir + "/" + name);
-                each_picture(file, [&](const kelda::ComponentSpec& c) {
-                    check_png(name, bytes, 2, long(c.width) * n, long(c.height) * n);
-                });
+                const kelda::Pixels pixels = decoded_png(name, bytes, 2);
+                each_picture(file, [&](const kelda::ComponentSpec& c) { check_picture(c, name, pixels, n); });
                 files.emplace_back(name, std::move(bytes));
             }
-            const std::string glyphs = "glyphs@" + std::to_string(n) + "x";
-            std::string metrics = read_file(dir + "/" + glyphs + ".txt"), sheet = read_file(dir + "/" + glyphs + ".png");
-            check_glyph_metrics(glyphs + ".txt", metrics, one_to_one_glyphs, n);
-            check_png(glyphs + ".png", sheet, 0);
-            files.emplace_back(glyphs + ".txt", std::move(metrics));
-            files.emplace_back(glyphs + ".png", std::move(sheet));
+            const std::string metrics_name = kelda::glyph_metrics_asset(n), sheet_name = kelda::glyph_sheet_asset(n);
+            std::string metrics = read_file(dir + "/" + metrics_name), sheet = read_file(dir + "/" + sheet_name);
+            check_glyph_metrics(metrics_name, metrics, one_to_one_glyphs, n);
+            decoded_png(sheet_name, sheet, 0);
+            files.emplace_back(metrics_name, std::move(metrics));
+            files.emplace_back(sheet_name, std::move(sheet));
         }
 
         std::ostringstream out;
