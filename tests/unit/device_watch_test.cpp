@@ -3,13 +3,14 @@
 // and for nothing else.
 #include "toolkit/device_watch.h"
 
+#include "support/scratch_dir.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
 #include <chrono>
 #include <condition_variable>
-#include <cstdlib>
 #include <fstream>
 #include <mutex>
 #include <string>
@@ -21,9 +22,9 @@ namespace {
 using namespace std::chrono_literals;
 
 TEST(DeviceWatch, CallsBackForDeviceNamesInTheWatchedFolders) {
-    char name[] = "/tmp/kelda-watch-XXXXXX";
-    ASSERT_NE(mkdtemp(name), nullptr);
-    const std::string dev = name, input = dev + "/input";
+    const testing::ScratchDir scratch("kelda-watch");
+    ASSERT_TRUE(scratch.ok());
+    const std::string dev = scratch.path(), input = dev + "/input";
 
     std::mutex mutex;
     std::condition_variable came;
@@ -62,7 +63,6 @@ TEST(DeviceWatch, CallsBackForDeviceNamesInTheWatchedFolders) {
             EXPECT_EQ(seen, s.seen);
         }
     }
-    std::system(("rm -rf '" + dev + "'").c_str());
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 // opened by its path and read without blocking.
 #include "toolkit/node_watch.h"
 
+#include "support/scratch_dir.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -18,7 +20,6 @@
 
 #include <chrono>
 #include <condition_variable>
-#include <cstdlib>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -177,15 +178,15 @@ TEST(NodeWatch, ClosesRemovedNodesDropsHungUpOnesAndKeepsSilentOnesQuiet) {
 }
 
 TEST(NodeWatch, OpensANodeByItsPathWithoutBlocking) {
-    char dir[] = "/tmp/kelda-nodes-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    const std::string fifo = std::string(dir) + "/event3";
+    const testing::ScratchDir dir("kelda-nodes");
+    ASSERT_TRUE(dir.ok());
+    const std::string fifo = dir / "event3";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     {
         Heard heard;
         NodeWatch watch(heard.input(), heard.gone());
-        EXPECT_FALSE(watch.open(1, std::string(dir) + "/event4"));  // no such node
-        EXPECT_FALSE(watch.open(2, "event3"));                      // not a node's path
+        EXPECT_FALSE(watch.open(1, dir / "event4"));  // no such node
+        EXPECT_FALSE(watch.open(2, "event3"));        // not a node's path
         // Opened with a writer there, so that it could not block; but read
         // from blocking, the watch would never finish draining it, nor tell.
         const int writer = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
@@ -197,7 +198,6 @@ TEST(NodeWatch, OpensANodeByItsPathWithoutBlocking) {
         EXPECT_EQ(heard.wait_for(2), (Told{"input", "gone 3"}));
         EXPECT_EQ(watch.size(), 0u);
     }
-    std::system(("rm -rf '" + std::string(dir) + "'").c_str());
 }
 
 }  // namespace
