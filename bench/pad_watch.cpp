@@ -11,6 +11,7 @@
 //
 //   pad-watch ASSETS_DIR [PRESSES]
 #include "main.h"
+#include "support/arrivals.h"
 #include "support/virtual_pad.h"
 #include "toolkit/application.h"
 #include "toolkit/sdl_backend.h"
@@ -24,12 +25,10 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
 #include <fstream>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -39,34 +38,25 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-// When the loop dispatched the last key event, by its words.
+// When the loop dispatched each of the d-pad's key events.
 class Stamps : public kelda::Tracer {
 public:
     void begin_event(int64_t, const std::string& words) override {
-        if (words != "key 39" && words != "keyup 39") return;
-        std::lock_guard<std::mutex> lock(mutex_);
-        last_ = words;
-        at_ = Clock::now();
-        ++count_;
-        came_.notify_all();
+        if (words == "key 39" || words == "keyup 39") at_.add(Clock::now());
     }
     void action(const std::string&) override {}
     void end_event() override {}
 
     // Waits for the `n`-th key event; its time, or none after 2 s.
-    bool wait(int n, Clock::time_point& at) {
-        std::unique_lock<std::mutex> lock(mutex_);
-        if (!came_.wait_for(lock, 2s, [&] { return count_ >= n; })) return false;
-        at = at_;
+    bool wait(size_t n, Clock::time_point& at) {
+        const std::vector<Clock::time_point> all = at_.copy_once(n, 2s);
+        if (all.size() < n) return false;
+        at = all[n - 1];
         return true;
     }
 
 private:
-    std::mutex mutex_;
-    std::condition_variable came_;
-    std::string last_;
-    Clock::time_point at_;
-    int count_ = 0;
+    kelda::testing::Arrivals<Clock::time_point> at_;
 };
 
 struct Cost {
@@ -143,7 +133,7 @@ int main(int argc, char** argv) {
         const double pad_cpu = 100.0 * (b.cpu_ns - a.cpu_ns) / 10e9;
 
         std::vector<long long> us;
-        int seen = 0;
+        size_t seen = 0;
         for (int k = 0; k < presses; ++k) {
             std::this_thread::sleep_for(std::chrono::milliseconds(40 + (k * 7) % 23));  // all through the rhythm
             const Clock::time_point t0 = Clock::now();

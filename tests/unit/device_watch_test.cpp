@@ -3,6 +3,7 @@
 // and for nothing else.
 #include "toolkit/device_watch.h"
 
+#include "support/arrivals.h"
 #include "support/scratch_dir.h"
 
 #include <gtest/gtest.h>
@@ -10,9 +11,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <fstream>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -26,15 +25,10 @@ TEST(DeviceWatch, CallsBackForDeviceNamesInTheWatchedFolders) {
     ASSERT_TRUE(scratch.ok());
     const std::string dev = scratch.path(), input = dev + "/input";
 
-    std::mutex mutex;
-    std::condition_variable came;
-    std::vector<std::string> seen;
+    testing::Arrivals<std::string> seen;
     {
-        DeviceWatch watch({{input, {"event", "js"}}, {dev, {"hidraw", "input"}}}, [&](const std::string& file) {
-            std::lock_guard<std::mutex> lock(mutex);
-            seen.push_back(file);
-            came.notify_all();
-        });
+        DeviceWatch watch({{input, {"event", "js"}}, {dev, {"hidraw", "input"}}},
+                          [&](const std::string& file) { seen.add(file); });
         // Each step makes a file and waits for the list of names called back
         // so far; a name that must not count is made before one that must, so
         // it would show first.
@@ -58,9 +52,7 @@ TEST(DeviceWatch, CallsBackForDeviceNamesInTheWatchedFolders) {
             else
                 std::ofstream(s.make) << "";
             if (s.seen.empty()) continue;
-            std::unique_lock<std::mutex> lock(mutex);
-            came.wait_for(lock, 5s, [&] { return seen.size() >= s.seen.size(); });
-            EXPECT_EQ(seen, s.seen);
+            EXPECT_EQ(seen.copy_once(s.seen.size(), 5s), s.seen);
         }
     }
 }

@@ -6,6 +6,7 @@
 // opened by its path and read without blocking.
 #include "toolkit/node_watch.h"
 
+#include "support/arrivals.h"
 #include "support/scratch_dir.h"
 
 #include <gtest/gtest.h>
@@ -19,8 +20,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -34,28 +33,17 @@ using Told = std::vector<std::string>;
 class Heard {
 public:
     NodeWatch::Input input() {
-        return [this] { add("input"); };
+        return [this] { told_.add("input"); };
     }
     NodeWatch::Gone gone() {
-        return [this](int id) { add("gone " + std::to_string(id)); };
+        return [this](int id) { told_.add("gone " + std::to_string(id)); };
     }
     // All told once `n` things are (or after 5 s, so that a fault fails the
     // test rather than hangs it).
-    Told wait_for(size_t n) {
-        std::unique_lock<std::mutex> lock(mutex_);
-        came_.wait_for(lock, 5s, [&] { return told_.size() >= n; });
-        return told_;
-    }
+    Told wait_for(size_t n) { return told_.copy_once(n, 5s); }
 
 private:
-    void add(const std::string& what) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        told_.push_back(what);
-        came_.notify_all();
-    }
-    std::mutex mutex_;
-    std::condition_variable came_;
-    Told told_;
+    testing::Arrivals<std::string> told_;
 };
 
 // A stand-in for a node: `watched` goes to the watch, non-blocking as a node

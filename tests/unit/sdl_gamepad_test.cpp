@@ -4,6 +4,7 @@
 // for, in the trace as that event, the stick once per push, and a pad pulled
 // out while a control is held lets it go.
 #include "main.h"
+#include "support/arrivals.h"
 #include "support/virtual_pad.h"
 #include "toolkit/application.h"
 #include "toolkit/sdl_backend.h"
@@ -13,8 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -29,40 +28,26 @@ using namespace std::chrono_literals;
 class SharedLog : public Tracer {
 public:
     void begin_event(int64_t, const std::string& words) override {
-        std::lock_guard<std::mutex> lock(mutex_);
         in_event_ = words != "tick" && words != "start";
-        if (in_event_) events_.push_back(words);
-        changed_.notify_all();
+        if (!in_event_) return;
+        event_ = words;
+        events_.add(words);
     }
     void action(const std::string& line) override {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (in_event_) actions_.push_back(events_.back() + ": " + line);
+        if (in_event_) actions_.add(event_ + ": " + line);
     }
     void end_event() override {}
 
     // Waits until `n` events have come, for at most `limit`.
-    bool wait_for(size_t n, std::chrono::milliseconds limit = 5s) {
-        std::unique_lock<std::mutex> lock(mutex_);
-        return changed_.wait_for(lock, limit, [&] { return events_.size() >= n; });
-    }
-    size_t size() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return events_.size();
-    }
-    std::vector<std::string> events() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return events_;
-    }
-    std::vector<std::string> actions() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return actions_;
-    }
+    bool wait_for(size_t n, std::chrono::milliseconds limit = 5s) { return events_.wait_for(n, limit); }
+    std::vector<std::string> events() { return events_.copy(); }
+    std::vector<std::string> actions() { return actions_.copy(); }
 
 private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::vector<std::string> events_, actions_;
+    // Only the loop's thread sees these two.
     bool in_event_ = false;
+    std::string event_;
+    testing::Arrivals<std::string> events_, actions_;
 };
 
 // One thing done on the pad, and the events it must give.
