@@ -12,6 +12,7 @@
 #include "toolkit/node_watch.h"
 
 #include "support/arrivals.h"
+#include "thread_cost.h"
 
 #include <fcntl.h>
 #include <sys/syscall.h>
@@ -22,7 +23,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -33,12 +33,7 @@ using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 // The voluntary context switches of thread `tid`: each is a sleep and a wake-up.
-long long switches(pid_t tid) {
-    std::ifstream status("/proc/self/task/" + std::to_string(tid) + "/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::atoll(line.c_str() + 24);
-    return -1;
-}
+long long switches(pid_t tid) { return kelda::bench::thread_cost(tid).switches; }
 
 void put(int fd) {
     const char event[24] = {};  // the size of one evdev event

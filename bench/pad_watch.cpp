@@ -13,6 +13,7 @@
 #include "main.h"
 #include "support/arrivals.h"
 #include "support/virtual_pad.h"
+#include "thread_cost.h"
 #include "toolkit/application.h"
 #include "toolkit/sdl_backend.h"
 #include "toolkit/window_description.h"
@@ -27,8 +28,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <dirent.h>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -59,27 +58,12 @@ private:
     kelda::testing::Arrivals<Clock::time_point> at_;
 };
 
-struct Cost {
-    long long switches = 0;  // voluntary context switches: each is a sleep and a wake-up
-    long long cpu_ns = 0;
-};
+using kelda::bench::ThreadCost;
 
 // Summed over the process's threads, all but `skip` (the measuring thread).
-Cost cost(pid_t skip) {
-    Cost c;
-    DIR* d = opendir("/proc/self/task");
-    if (!d) return c;
-    while (dirent* e = readdir(d)) {
-        if (e->d_name[0] == '.' || std::atoi(e->d_name) == skip) continue;
-        const std::string dir = std::string("/proc/self/task/") + e->d_name;
-        std::ifstream status(dir + "/status");
-        for (std::string line; std::getline(status, line);)
-            if (line.rfind("voluntary_ctxt_switches:", 0) == 0) c.switches += std::atoll(line.c_str() + 24);
-        std::ifstream sched(dir + "/schedstat");
-        long long ns = 0;
-        if (sched >> ns) c.cpu_ns += ns;
-    }
-    closedir(d);
+ThreadCost cost(pid_t skip) {
+    ThreadCost c;
+    kelda::bench::process_cost("self", c, skip);
     return c;
 }
 
@@ -115,9 +99,9 @@ int main(int argc, char** argv) {
         const pid_t self = static_cast<pid_t>(syscall(SYS_gettid));
         for (int i = 0; i < 2000 && !SDL_WasInit(SDL_INIT_GAMECONTROLLER); ++i) std::this_thread::sleep_for(5ms);
         std::this_thread::sleep_for(1s);
-        Cost a = cost(self);
+        ThreadCost a = cost(self);
         std::this_thread::sleep_for(5s);
-        Cost b = cost(self);
+        ThreadCost b = cost(self);
         const double nopad_wakes = (b.switches - a.switches) / 5.0;
         const double nopad_cpu = 100.0 * (b.cpu_ns - a.cpu_ns) / 5e9;
 
