@@ -67,12 +67,6 @@ ThreadCost cost(pid_t skip) {
     return c;
 }
 
-void quit() {
-    SDL_Event e{};
-    e.type = SDL_QUIT;
-    SDL_PushEvent(&e);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -97,7 +91,10 @@ int main(int argc, char** argv) {
     std::string result, trouble;
     std::thread pad([&] {
         const pid_t self = static_cast<pid_t>(syscall(SYS_gettid));
-        for (int i = 0; i < 2000 && !SDL_WasInit(SDL_INIT_GAMECONTROLLER); ++i) std::this_thread::sleep_for(5ms);
+        if (!kelda::testing::wait_for_game_pads(10s)) {
+            trouble = "the game did not bring up its pads";
+            return kelda::testing::push_quit();
+        }
         std::this_thread::sleep_for(1s);
         ThreadCost a = cost(self);
         std::this_thread::sleep_for(5s);
@@ -105,10 +102,8 @@ int main(int argc, char** argv) {
         const double nopad_wakes = (b.switches - a.switches) / 5.0;
         const double nopad_cpu = 100.0 * (b.cpu_ns - a.cpu_ns) / 5e9;
 
-        SDL_Joystick* joystick = kelda::testing::attach_virtual_pad("Kelda bench pad", trouble);
-        if (!joystick) return quit();
-        const SDL_JoystickID id = SDL_JoystickInstanceID(joystick);
-        for (int i = 0; i < 1000 && !SDL_GameControllerFromInstanceID(id); ++i) std::this_thread::sleep_for(5ms);
+        SDL_Joystick* joystick = kelda::testing::plug_in_virtual_pad("Kelda bench pad", trouble);
+        if (!joystick) return kelda::testing::push_quit();
         std::this_thread::sleep_for(1s);
         a = cost(self);
         std::this_thread::sleep_for(10s);
@@ -145,7 +140,7 @@ int main(int argc, char** argv) {
                           us[us.size() * 9 / 10], us.back());
             result = line;
         }
-        quit();
+        kelda::testing::push_quit();
     });
     app.run(form);
     pad.join();

@@ -117,22 +117,9 @@ TEST(SdlGamepad, EveryControlReachesTheGameAsItsKeyOrClick) {
     std::vector<std::string> expected;
     std::string trouble;
     std::thread pad([&] {
-        auto quit = [] {
-            SDL_Event e{};
-            e.type = SDL_QUIT;
-            SDL_PushEvent(&e);
-        };
-        // The game brings up its pads once its first frame is on screen.
-        for (int i = 0; i < 1000 && !SDL_WasInit(SDL_INIT_GAMECONTROLLER); ++i) std::this_thread::sleep_for(5ms);
         int index = -1;
-        SDL_Joystick* joystick = kelda::testing::attach_virtual_pad("Kelda test pad", trouble, &index);
-        if (!joystick) return quit();
-        const SDL_JoystickID id = SDL_JoystickInstanceID(joystick);
-        for (int i = 0; i < 1000 && !SDL_GameControllerFromInstanceID(id); ++i) std::this_thread::sleep_for(5ms);
-        if (!SDL_GameControllerFromInstanceID(id)) {
-            trouble = "the game did not open the pad";
-            return quit();
-        }
+        SDL_Joystick* joystick = kelda::testing::plug_in_virtual_pad("Kelda test pad", trouble, &index);
+        if (!joystick) return kelda::testing::push_quit();
         for (const Step& s : steps) {
             if (s.kind == Step::Button) SDL_JoystickSetVirtualButton(joystick, s.control, static_cast<Uint8>(s.value));
             if (s.kind == Step::Axis) SDL_JoystickSetVirtualAxis(joystick, s.control, static_cast<Sint16>(s.value));
@@ -148,7 +135,7 @@ TEST(SdlGamepad, EveryControlReachesTheGameAsItsKeyOrClick) {
                 break;
             }
         }
-        quit();
+        kelda::testing::push_quit();
     });
     const int code = app.run(form);
     pad.join();
