@@ -39,12 +39,13 @@ kelda_install_launcher(${CMAKE_INSTALL_BINDIR} launcher COMPONENT launcher)
 
 # The desktop icon in the icon theme: drawn in full colour from
 # assets/art/desktop_icon.svg, rendered by tools/pictures at each size into
-# assets/hicolor/SxS.png (committed, checked against the drawing), and the
-# drawing itself as the scalable size.
-set(KELDA_ICON_SIZES 16 24 32 48 64 128 256)
-foreach(size ${KELDA_ICON_SIZES})
-  install(FILES "${KELDA_ASSETS_DIR}/hicolor/${size}x${size}.png"
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME kelda.png)
+# assets/hicolor/SxS.png (committed, checked against the drawing), each
+# into the theme's folder of its name, and the drawing itself as the
+# scalable size.
+file(GLOB kelda_icons CONFIGURE_DEPENDS "${KELDA_ASSETS_DIR}/hicolor/*.png")
+foreach(icon ${kelda_icons})
+  get_filename_component(size "${icon}" NAME_WE)
+  install(FILES "${icon}" DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}/apps RENAME kelda.png)
 endforeach()
 install(FILES "${KELDA_ASSETS_DIR}/art/desktop_icon.svg"
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME kelda.svg)
