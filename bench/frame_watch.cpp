@@ -22,7 +22,8 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
-#include <dirent.h>
+#include "thread_cost.h"
+
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -65,18 +66,8 @@ pid_t launch(char** argv) {
 
 // The CPU time of every thread of the process, in nanoseconds.
 long long cpu_ns(pid_t pid) {
-    long long total = 0;
-    const std::string dir = "/proc/" + std::to_string(pid) + "/task";
-    DIR* d = opendir(dir.c_str());
-    if (!d) return -1;
-    while (dirent* e = readdir(d)) {
-        if (e->d_name[0] == '.') continue;
-        std::ifstream f(dir + "/" + e->d_name + "/schedstat");
-        long long ns = 0;
-        if (f >> ns) total += ns;
-    }
-    closedir(d);
-    return total;
+    kelda::bench::ThreadCost cost;
+    return kelda::bench::process_cost(std::to_string(pid), cost) ? cost.cpu_ns : -1;
 }
 
 bool maps_has(pid_t pid, const char* what) {

@@ -11,6 +11,9 @@
 //   node-watch [PRESSES]
 #include "toolkit/node_watch.h"
 
+#include "support/arrivals.h"
+#include "thread_cost.h"
+
 #include <fcntl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -18,11 +21,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -33,12 +33,7 @@ using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 // The voluntary context switches of thread `tid`: each is a sleep and a wake-up.
-long long switches(pid_t tid) {
-    std::ifstream status("/proc/self/task/" + std::to_string(tid) + "/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::atoll(line.c_str() + 24);
-    return -1;
-}
+long long switches(pid_t tid) { return kelda::bench::thread_cost(tid).switches; }
 
 void put(int fd) {
     const char event[24] = {};  // the size of one evdev event
@@ -52,31 +47,19 @@ int main(int argc, char** argv) {
     int ends[2];
     if (pipe2(ends, O_NONBLOCK | O_CLOEXEC) != 0) return 1;
 
-    std::mutex mutex;
-    std::condition_variable came;
-    long long calls = 0;
-    Clock::time_point last_call;
+    kelda::testing::Arrivals<Clock::time_point> calls;  // when each callback came
     std::atomic<pid_t> watch_tid{0};
     kelda::NodeWatch watch(
         [&] {
             watch_tid = static_cast<pid_t>(syscall(SYS_gettid));
-            std::lock_guard<std::mutex> lock(mutex);
-            ++calls;
-            last_call = Clock::now();
-            came.notify_all();
+            calls.add(Clock::now());
         },
         [](int) {});
     if (!watch.add(1, ends[0])) return 1;
-    auto called = [&] {
-        std::lock_guard<std::mutex> lock(mutex);
-        return calls;
-    };
+    auto called = [&] { return static_cast<long long>(calls.size()); };
     // One call first, to learn the watch thread's id.
     put(ends[1]);
-    {
-        std::unique_lock<std::mutex> lock(mutex);
-        if (!came.wait_for(lock, 2s, [&] { return calls >= 1; })) return 1;
-    }
+    if (!calls.wait_for(1, 2s)) return 1;
     std::this_thread::sleep_for(100ms);
 
     long long s0 = switches(watch_tid), c0 = called();
@@ -97,15 +80,15 @@ int main(int argc, char** argv) {
     std::vector<long long> us;
     for (int k = 0; k < presses; ++k) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10 + (k * 7) % 13));  // past the quiet spell
-        std::unique_lock<std::mutex> lock(mutex);
-        const long long before = calls;
+        const size_t before = calls.size();
         const Clock::time_point t0 = Clock::now();
         put(ends[1]);
-        if (!came.wait_for(lock, 2s, [&] { return calls > before; })) {
+        const std::vector<Clock::time_point> all = calls.copy_once(before + 1, 2s);
+        if (all.size() <= before) {
             std::fprintf(stderr, "node-watch: a write was not told\n");
             return 1;
         }
-        us.push_back(std::chrono::duration_cast<std::chrono::microseconds>(last_call - t0).count());
+        us.push_back(std::chrono::duration_cast<std::chrono::microseconds>(all.back() - t0).count());
     }
     close(ends[1]);
     std::sort(us.begin(), us.end());

@@ -11,7 +11,9 @@
 //
 //   pad-watch ASSETS_DIR [PRESSES]
 #include "main.h"
+#include "support/arrivals.h"
 #include "support/virtual_pad.h"
+#include "thread_cost.h"
 #include "toolkit/application.h"
 #include "toolkit/sdl_backend.h"
 #include "toolkit/window_description.h"
@@ -24,12 +26,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
-#include <dirent.h>
-#include <fstream>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -39,64 +37,34 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-// When the loop dispatched the last key event, by its words.
+// When the loop dispatched each of the d-pad's key events.
 class Stamps : public kelda::Tracer {
 public:
     void begin_event(int64_t, const std::string& words) override {
-        if (words != "key 39" && words != "keyup 39") return;
-        std::lock_guard<std::mutex> lock(mutex_);
-        last_ = words;
-        at_ = Clock::now();
-        ++count_;
-        came_.notify_all();
+        if (words == "key 39" || words == "keyup 39") at_.add(Clock::now());
     }
     void action(const std::string&) override {}
     void end_event() override {}
 
     // Waits for the `n`-th key event; its time, or none after 2 s.
-    bool wait(int n, Clock::time_point& at) {
-        std::unique_lock<std::mutex> lock(mutex_);
-        if (!came_.wait_for(lock, 2s, [&] { return count_ >= n; })) return false;
-        at = at_;
+    bool wait(size_t n, Clock::time_point& at) {
+        const std::vector<Clock::time_point> all = at_.copy_once(n, 2s);
+        if (all.size() < n) return false;
+        at = all[n - 1];
         return true;
     }
 
 private:
-    std::mutex mutex_;
-    std::condition_variable came_;
-    std::string last_;
-    Clock::time_point at_;
-    int count_ = 0;
+    kelda::testing::Arrivals<Clock::time_point> at_;
 };
 
-struct Cost {
-    long long switches = 0;  // voluntary context switches: each is a sleep and a wake-up
-    long long cpu_ns = 0;
-};
+using kelda::bench::ThreadCost;
 
 // Summed over the process's threads, all but `skip` (the measuring thread).
-Cost cost(pid_t skip) {
-    Cost c;
-    DIR* d = opendir("/proc/self/task");
-    if (!d) return c;
-    while (dirent* e = readdir(d)) {
-        if (e->d_name[0] == '.' || std::atoi(e->d_name) == skip) continue;
-        const std::string dir = std::string("/proc/self/task/") + e->d_name;
-        std::ifstream status(dir + "/status");
-        for (std::string line; std::getline(status, line);)
-            if (line.rfind("voluntary_ctxt_switches:", 0) == 0) c.switches += std::atoll(line.c_str() + 24);
-        std::ifstream sched(dir + "/schedstat");
-        long long ns = 0;
-        if (sched >> ns) c.cpu_ns += ns;
-    }
-    closedir(d);
+ThreadCost cost(pid_t skip) {
+    ThreadCost c;
+    kelda::bench::process_cost("self", c, skip);
     return c;
-}
-
-void quit() {
-    SDL_Event e{};
-    e.type = SDL_QUIT;
-    SDL_PushEvent(&e);
 }
 
 }  // namespace
@@ -123,18 +91,19 @@ int main(int argc, char** argv) {
     std::string result, trouble;
     std::thread pad([&] {
         const pid_t self = static_cast<pid_t>(syscall(SYS_gettid));
-        for (int i = 0; i < 2000 && !SDL_WasInit(SDL_INIT_GAMECONTROLLER); ++i) std::this_thread::sleep_for(5ms);
+        if (!kelda::testing::wait_for_game_pads(10s)) {
+            trouble = "the game did not bring up its pads";
+            return kelda::testing::push_quit();
+        }
         std::this_thread::sleep_for(1s);
-        Cost a = cost(self);
+        ThreadCost a = cost(self);
         std::this_thread::sleep_for(5s);
-        Cost b = cost(self);
+        ThreadCost b = cost(self);
         const double nopad_wakes = (b.switches - a.switches) / 5.0;
         const double nopad_cpu = 100.0 * (b.cpu_ns - a.cpu_ns) / 5e9;
 
-        SDL_Joystick* joystick = kelda::testing::attach_virtual_pad("Kelda bench pad", trouble);
-        if (!joystick) return quit();
-        const SDL_JoystickID id = SDL_JoystickInstanceID(joystick);
-        for (int i = 0; i < 1000 && !SDL_GameControllerFromInstanceID(id); ++i) std::this_thread::sleep_for(5ms);
+        SDL_Joystick* joystick = kelda::testing::plug_in_virtual_pad("Kelda bench pad", trouble);
+        if (!joystick) return kelda::testing::push_quit();
         std::this_thread::sleep_for(1s);
         a = cost(self);
         std::this_thread::sleep_for(10s);
@@ -143,7 +112,7 @@ int main(int argc, char** argv) {
         const double pad_cpu = 100.0 * (b.cpu_ns - a.cpu_ns) / 10e9;
 
         std::vector<long long> us;
-        int seen = 0;
+        size_t seen = 0;
         for (int k = 0; k < presses; ++k) {
             std::this_thread::sleep_for(std::chrono::milliseconds(40 + (k * 7) % 23));  // all through the rhythm
             const Clock::time_point t0 = Clock::now();
@@ -171,7 +140,7 @@ int main(int argc, char** argv) {
                           us[us.size() * 9 / 10], us.back());
             result = line;
         }
-        quit();
+        kelda::testing::push_quit();
     });
     app.run(form);
     pad.join();

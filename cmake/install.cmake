@@ -26,19 +26,26 @@ set(KELDA_GAME_DIR lib/kelda)  # not CMAKE_INSTALL_LIBDIR: no multiarch folder f
 install(TARGETS kelda RUNTIME DESTINATION ${KELDA_GAME_DIR})
 install(FILES "${KELDA_ASSETS_DIR}/1.wav" "${KELDA_ASSETS_DIR}/2.wav" DESTINATION ${KELDA_GAME_DIR})
 
-file(RELATIVE_PATH kelda_link_target "/root/${CMAKE_INSTALL_BINDIR}" "/root/${KELDA_GAME_DIR}/kelda")
-file(MAKE_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/launcher")
-file(CREATE_LINK "${kelda_link_target}" "${CMAKE_CURRENT_BINARY_DIR}/launcher/kelda" SYMBOLIC)
-install(FILES "${CMAKE_CURRENT_BINARY_DIR}/launcher/kelda" DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT launcher)
+# A launcher: a relative symbolic link in the installed folder `dir` to the
+# program, made in the build tree under `made_in` and installed with the
+# install() options that follow.
+function(kelda_install_launcher dir made_in)
+  file(RELATIVE_PATH target "/root/${dir}" "/root/${KELDA_GAME_DIR}/kelda")
+  file(MAKE_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/${made_in}")
+  file(CREATE_LINK "${target}" "${CMAKE_CURRENT_BINARY_DIR}/${made_in}/kelda" SYMBOLIC)
+  install(FILES "${CMAKE_CURRENT_BINARY_DIR}/${made_in}/kelda" DESTINATION ${dir} ${ARGN})
+endfunction()
+kelda_install_launcher(${CMAKE_INSTALL_BINDIR} launcher COMPONENT launcher)
 
 # The desktop icon in the icon theme: drawn in full colour from
 # assets/art/desktop_icon.svg, rendered by tools/pictures at each size into
-# assets/hicolor/SxS.png (committed, checked against the drawing), and the
-# drawing itself as the scalable size.
-set(KELDA_ICON_SIZES 16 24 32 48 64 128 256)
-foreach(size ${KELDA_ICON_SIZES})
-  install(FILES "${KELDA_ASSETS_DIR}/hicolor/${size}x${size}.png"
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME kelda.png)
+# assets/hicolor/SxS.png (committed, checked against the drawing), each
+# into the theme's folder of its name, and the drawing itself as the
+# scalable size.
+file(GLOB kelda_icons CONFIGURE_DEPENDS "${KELDA_ASSETS_DIR}/hicolor/*.png")
+foreach(icon ${kelda_icons})
+  get_filename_component(size "${icon}" NAME_WE)
+  install(FILES "${icon}" DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}/apps RENAME kelda.png)
 endforeach()
 install(FILES "${KELDA_ASSETS_DIR}/art/desktop_icon.svg"
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME kelda.svg)
@@ -66,10 +73,7 @@ add_custom_target(kelda-docs ALL DEPENDS ${kelda_docs})
 install(FILES "${kelda_docs_dir}/kelda.6.gz" DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
 # Debian keeps games' programs in /usr/games: the .deb's launcher link is there.
-file(MAKE_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/launcher-games")
-file(RELATIVE_PATH kelda_games_link_target "/root/games" "/root/${KELDA_GAME_DIR}/kelda")
-file(CREATE_LINK "${kelda_games_link_target}" "${CMAKE_CURRENT_BINARY_DIR}/launcher-games/kelda" SYMBOLIC)
-install(FILES "${CMAKE_CURRENT_BINARY_DIR}/launcher-games/kelda" DESTINATION games COMPONENT debian EXCLUDE_FROM_ALL)
+kelda_install_launcher(games launcher-games COMPONENT debian EXCLUDE_FROM_ALL)
 install(FILES dist/debian/copyright "${kelda_docs_dir}/changelog.Debian.gz" DESTINATION ${CMAKE_INSTALL_DOCDIR}
         COMPONENT debian EXCLUDE_FROM_ALL)
 install(FILES dist/debian/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME kelda

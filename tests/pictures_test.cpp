@@ -87,15 +87,42 @@ Bitmap load_bmp(const fs::path& path) {
     return bmp;
 }
 
+// What the start of a PNG file says: the letters of its signature, the type
+// of its first chunk (IHDR, the header) and the header's size, bit depth and
+// colour type. `whole` is false when the file is too short to hold them.
+struct PngHeader {
+    bool whole = false;
+    std::string signature, first_chunk;
+    int width = 0, height = 0, depth = 0, colour = 0;
+};
+
+PngHeader png_header(const std::vector<std::uint8_t>& d) {
+    PngHeader h;
+    if (d.size() < 33) return h;
+    const auto be32 = [&](std::size_t at) {
+        return int(std::uint32_t(d[at]) << 24 | std::uint32_t(d[at + 1]) << 16 | std::uint32_t(d[at + 2]) << 8 |
+                   d[at + 3]);
+    };
+    h.whole = true;
+    h.signature.assign(d.begin() + 1, d.begin() + 4);
+    h.first_chunk.assign(d.begin() + 12, d.begin() + 16);
+    h.width = be32(16);
+    h.height = be32(20);
+    h.depth = d[24];
+    h.colour = d[25];
+    return h;
+}
+
 // A picture of a larger set: a PNG of 8-bit RGB, no alpha, no palette.
 Bitmap load_png(const fs::path& path) {
     Bitmap png;
     const auto d = read_file(path);
-    if (d.size() < 33 || std::string(d.begin() + 1, d.begin() + 4) != "PNG") {
+    const PngHeader header = png_header(d);
+    if (!header.whole || header.signature != "PNG") {
         png.error = "not a PNG file";
         return png;
     }
-    if (d[24] != 8 || d[25] != 2) {
+    if (header.depth != 8 || header.colour != 2) {
         png.error = "not 8-bit RGB";
         return png;
     }
@@ -248,8 +275,9 @@ TEST_F(Pictures, PressedLooksFitTheCaseAroundTheirButtons) {
 TEST_F(Pictures, EachSetHasTheShapesOfTheOneToOnePictures) {
     constexpr double kKeyedShare = 0.03, kMeanLevels = 3, kFarShare = 0.001;
     constexpr int kKeyedPixels = 2, kFar = 64;
-    for (const int n : {2, 3, 4})
+    for (const int n : kFactors)
         for (const auto& file : window_->picture_files()) {
+            if (n == 1) continue;  // the set that the others are held to
             const kelda::ComponentSpec* c = nullptr;
             for (const auto* p : pictures())
                 if (p->file == file) c = p;
@@ -348,17 +376,14 @@ TEST(DesktopIcon, HasEachSizeOfTheIconThemeAsAnRgbaPng) {
         const std::string name = std::to_string(size) + "x" + std::to_string(size) + ".png";
         expected.insert(name);
         SCOPED_TRACE(name);
-        const auto d = read_file(kAssets / "hicolor" / name);
-        ASSERT_GE(d.size(), 33u);
-        EXPECT_EQ(std::string(d.begin() + 1, d.begin() + 4), "PNG");
-        EXPECT_EQ(std::string(d.begin() + 12, d.begin() + 16), "IHDR");
-        const auto be32 = [&](std::size_t at) {
-            return int(std::uint32_t(d[at]) << 24 | std::uint32_t(d[at + 1]) << 16 | std::uint32_t(d[at + 2]) << 8 | d[at + 3]);
-        };
-        EXPECT_EQ(be32(16), size);
-        EXPECT_EQ(be32(20), size);
-        EXPECT_EQ(d[24], 8) << "bits a channel";
-        EXPECT_EQ(d[25], 6) << "RGBA";
+        const PngHeader h = png_header(read_file(kAssets / "hicolor" / name));
+        ASSERT_TRUE(h.whole) << "shorter than a PNG header";
+        EXPECT_EQ(h.signature, "PNG");
+        EXPECT_EQ(h.first_chunk, "IHDR");
+        EXPECT_EQ(h.width, size);
+        EXPECT_EQ(h.height, size);
+        EXPECT_EQ(h.depth, 8) << "bits a channel";
+        EXPECT_EQ(h.colour, 6) << "RGBA";
     }
     for (const auto& entry : fs::directory_iterator(kAssets / "hicolor"))
         EXPECT_EQ(expected.count(entry.path().filename().string()), 1u) << entry.path().filename() << " is no icon size";

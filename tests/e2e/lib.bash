@@ -16,14 +16,21 @@ fail() {
   exit 1
 }
 
+# The first display number from $1 on that no X server holds.
+free_display() {
+  local n=$1
+  while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
+  echo "$n"
+}
+
 # Starts Xvfb on the first free display with the given screen size and exports
 # DISPLAY. -noreset keeps it from resetting (keymap and all) whenever its last
 # client leaves.
 start_xvfb() {
   unset GDK_SCALE QT_SCALE_FACTOR  # the window would take the desktop's scale
   local size=${1:-1024x768}
-  local n=80
-  while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
+  local n
+  n=$(free_display 80)
   Xvfb ":$n" -screen 0 "${size}x24" -noreset -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
   XVFB_PID=$!
   trap 'pkill -9 -P $$ -x kelda 2>/dev/null || true; kill $XVFB_PID 2>/dev/null || true; wait $XVFB_PID 2>/dev/null || true' EXIT

@@ -81,8 +81,7 @@ check_display_case() {
   return 0
 }
 
-unused=$((${DISPLAY#:} + 1))
-while [ -e "/tmp/.X$unused-lock" ] || [ -e "/tmp/.X11-unix/X$unused" ]; do unused=$((unused + 1)); done
+unused=$(free_display $((${DISPLAY#:} + 1)))
 check_display_case no-display "no display to open the window on: neither DISPLAY nor WAYLAND_DISPLAY is set" waves
 check_display_case dead-display "no display to open the window on: DISPLAY=:$unused cannot be opened" waves \
   DISPLAY=":$unused"

@@ -3,15 +3,15 @@
 // and for nothing else.
 #include "toolkit/device_watch.h"
 
+#include "support/arrivals.h"
+#include "support/scratch_dir.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
 #include <chrono>
-#include <condition_variable>
-#include <cstdlib>
 #include <fstream>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -21,19 +21,14 @@ namespace {
 using namespace std::chrono_literals;
 
 TEST(DeviceWatch, CallsBackForDeviceNamesInTheWatchedFolders) {
-    char name[] = "/tmp/kelda-watch-XXXXXX";
-    ASSERT_NE(mkdtemp(name), nullptr);
-    const std::string dev = name, input = dev + "/input";
+    const testing::ScratchDir scratch("kelda-watch");
+    ASSERT_TRUE(scratch.ok());
+    const std::string dev = scratch.path(), input = dev + "/input";
 
-    std::mutex mutex;
-    std::condition_variable came;
-    std::vector<std::string> seen;
+    testing::Arrivals<std::string> seen;
     {
-        DeviceWatch watch({{input, {"event", "js"}}, {dev, {"hidraw", "input"}}}, [&](const std::string& file) {
-            std::lock_guard<std::mutex> lock(mutex);
-            seen.push_back(file);
-            came.notify_all();
-        });
+        DeviceWatch watch({{input, {"event", "js"}}, {dev, {"hidraw", "input"}}},
+                          [&](const std::string& file) { seen.add(file); });
         // Each step makes a file and waits for the list of names called back
         // so far; a name that must not count is made before one that must, so
         // it would show first.
@@ -57,12 +52,9 @@ TEST(DeviceWatch, CallsBackForDeviceNamesInTheWatchedFolders) {
             else
                 std::ofstream(s.make) << "";
             if (s.seen.empty()) continue;
-            std::unique_lock<std::mutex> lock(mutex);
-            came.wait_for(lock, 5s, [&] { return seen.size() >= s.seen.size(); });
-            EXPECT_EQ(seen, s.seen);
+            EXPECT_EQ(seen.copy_once(s.seen.size(), 5s), s.seen);
         }
     }
-    std::system(("rm -rf '" + dev + "'").c_str());
 }
 
 }  // namespace

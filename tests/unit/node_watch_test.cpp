@@ -6,6 +6,9 @@
 // opened by its path and read without blocking.
 #include "toolkit/node_watch.h"
 
+#include "support/arrivals.h"
+#include "support/scratch_dir.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -17,9 +20,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <condition_variable>
-#include <cstdlib>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -33,28 +33,17 @@ using Told = std::vector<std::string>;
 class Heard {
 public:
     NodeWatch::Input input() {
-        return [this] { add("input"); };
+        return [this] { told_.add("input"); };
     }
     NodeWatch::Gone gone() {
-        return [this](int id) { add("gone " + std::to_string(id)); };
+        return [this](int id) { told_.add("gone " + std::to_string(id)); };
     }
     // All told once `n` things are (or after 5 s, so that a fault fails the
     // test rather than hangs it).
-    Told wait_for(size_t n) {
-        std::unique_lock<std::mutex> lock(mutex_);
-        came_.wait_for(lock, 5s, [&] { return told_.size() >= n; });
-        return told_;
-    }
+    Told wait_for(size_t n) { return told_.copy_once(n, 5s); }
 
 private:
-    void add(const std::string& what) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        told_.push_back(what);
-        came_.notify_all();
-    }
-    std::mutex mutex_;
-    std::condition_variable came_;
-    Told told_;
+    testing::Arrivals<std::string> told_;
 };
 
 // A stand-in for a node: `watched` goes to the watch, non-blocking as a node
@@ -177,15 +166,15 @@ TEST(NodeWatch, ClosesRemovedNodesDropsHungUpOnesAndKeepsSilentOnesQuiet) {
 }
 
 TEST(NodeWatch, OpensANodeByItsPathWithoutBlocking) {
-    char dir[] = "/tmp/kelda-nodes-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    const std::string fifo = std::string(dir) + "/event3";
+    const testing::ScratchDir dir("kelda-nodes");
+    ASSERT_TRUE(dir.ok());
+    const std::string fifo = dir / "event3";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     {
         Heard heard;
         NodeWatch watch(heard.input(), heard.gone());
-        EXPECT_FALSE(watch.open(1, std::string(dir) + "/event4"));  // no such node
-        EXPECT_FALSE(watch.open(2, "event3"));                      // not a node's path
+        EXPECT_FALSE(watch.open(1, dir / "event4"));  // no such node
+        EXPECT_FALSE(watch.open(2, "event3"));        // not a node's path
         // Opened with a writer there, so that it could not block; but read
         // from blocking, the watch would never finish draining it, nor tell.
         const int writer = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
@@ -197,7 +186,6 @@ TEST(NodeWatch, OpensANodeByItsPathWithoutBlocking) {
         EXPECT_EQ(heard.wait_for(2), (Told{"input", "gone 3"}));
         EXPECT_EQ(watch.size(), 0u);
     }
-    std::system(("rm -rf '" + std::string(dir) + "'").c_str());
 }
 
 }  // namespace

@@ -6,10 +6,11 @@
 #include "toolkit/trace.h"
 #include "toolkit/wave.h"
 
+#include "support/scratch_dir.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 
 namespace kelda {
@@ -86,9 +87,8 @@ TEST(Mixer, ABurstOfRequestsSoundsOnceAndAFinishedCueStartsAgain) {
 }
 
 TEST(MediaPlayer, OpeningNamesTheFileThatFailed) {
-    namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("kelda-players-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const testing::ScratchDir dir("kelda-players");
+    ASSERT_TRUE(dir.ok());
     std::ofstream(dir / "2.wav", std::ios::binary) << "just text";
     std::ofstream(dir / "1.wav", std::ios::binary) << wave(Mixer::kRate, 200);
     TraceHook trace;
@@ -101,18 +101,17 @@ TEST(MediaPlayer, OpeningNamesTheFileThatFailed) {
     for (const Case& c : cases) {
         MediaPlayer p("MediaPlayer1", c.file, trace);
         if (c.opens) {
-            EXPECT_NO_THROW(p.Open({"/nonexistent", dir.string()}, &cues)) << "found in the second place";
+            EXPECT_NO_THROW(p.Open({"/nonexistent", dir.path()}, &cues)) << "found in the second place";
             EXPECT_TRUE(p.IsOpen());
         } else {
             try {
-                p.Open({dir.string()}, &cues);
+                p.Open({dir.path()}, &cues);
                 ADD_FAILURE() << c.file << " opened";
             } catch (const StartupError& e) {
                 EXPECT_NE(std::string(e.what()).find(c.file), std::string::npos) << e.what();
             }
         }
     }
-    fs::remove_all(dir);
 }
 
 // A platform's cues that writes down what the players ask of it.

@@ -4,6 +4,8 @@
 // pipe with no writer) or never end (a device), is refused at once, unread.
 #include "toolkit/wave.h"
 
+#include "support/scratch_dir.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -13,7 +15,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -22,29 +23,14 @@
 namespace kelda {
 namespace {
 
-// A scratch folder, removed with everything in it.
-class ScratchDir {
-public:
-    ScratchDir() {
-        char name[] = "/tmp/kelda-read-XXXXXX";
-        if (mkdtemp(name)) path_ = name;
-    }
-    ~ScratchDir() {
-        if (!path_.empty()) std::system(("rm -rf '" + path_ + "'").c_str());
-    }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-    bool ok() const { return !path_.empty(); }
-
-private:
-    std::string path_;
-};
+using testing::ScratchDir;
 
 void write_file(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
 TEST(ReadSmallFile, ReadsRegularFilesAndRefusesEverythingElseAtOnce) {
-    ScratchDir dir;
+    ScratchDir dir("kelda-read");
     ASSERT_TRUE(dir.ok());
     int socket_fd = -1;
     struct Case {

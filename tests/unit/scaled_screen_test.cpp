@@ -35,8 +35,7 @@ TEST(ScaledScreen, BackToOneToOneGivesTheOneToOnePictureAgain) {
 // case, then every shown picture in stacking order at N times its place,
 // its key-coloured pixels left out. Labels are the composer's own business:
 // `labels` collects the frame areas where their glyphs may fall.
-Pixels placed_by_hand(Application& app, int n, std::vector<Area>& labels) {
-    const WindowDescription d = parse_window_description(embedded_file("window.txt"));
+Pixels placed_by_hand(const WindowDescription& d, Application& app, int n, std::vector<Area>& labels) {
     SpriteScreen& screen = app.screen();
     Pixels out(d.width * n, d.height * n);
     for (const ComponentSpec& c : d.components) {
@@ -61,7 +60,7 @@ Pixels placed_by_hand(Application& app, int n, std::vector<Area>& labels) {
 
 void expect_placed_by_hand(HeadlessGame& g, int n, const char* state) {
     std::vector<Area> labels;
-    const Pixels want = placed_by_hand(g.app, n, labels);
+    const Pixels want = placed_by_hand(g.layout, g.app, n, labels);
     const Frame& got = g.app.compose();
     ASSERT_EQ(got.scale, n);
     int wrong = 0, inked = 0;

@@ -4,6 +4,7 @@
 // for, in the trace as that event, the stick once per push, and a pad pulled
 // out while a control is held lets it go.
 #include "main.h"
+#include "support/arrivals.h"
 #include "support/virtual_pad.h"
 #include "toolkit/application.h"
 #include "toolkit/sdl_backend.h"
@@ -13,8 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -29,40 +28,26 @@ using namespace std::chrono_literals;
 class SharedLog : public Tracer {
 public:
     void begin_event(int64_t, const std::string& words) override {
-        std::lock_guard<std::mutex> lock(mutex_);
         in_event_ = words != "tick" && words != "start";
-        if (in_event_) events_.push_back(words);
-        changed_.notify_all();
+        if (!in_event_) return;
+        event_ = words;
+        events_.add(words);
     }
     void action(const std::string& line) override {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (in_event_) actions_.push_back(events_.back() + ": " + line);
+        if (in_event_) actions_.add(event_ + ": " + line);
     }
     void end_event() override {}
 
     // Waits until `n` events have come, for at most `limit`.
-    bool wait_for(size_t n, std::chrono::milliseconds limit = 5s) {
-        std::unique_lock<std::mutex> lock(mutex_);
-        return changed_.wait_for(lock, limit, [&] { return events_.size() >= n; });
-    }
-    size_t size() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return events_.size();
-    }
-    std::vector<std::string> events() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return events_;
-    }
-    std::vector<std::string> actions() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return actions_;
-    }
+    bool wait_for(size_t n, std::chrono::milliseconds limit = 5s) { return events_.wait_for(n, limit); }
+    std::vector<std::string> events() { return events_.copy(); }
+    std::vector<std::string> actions() { return actions_.copy(); }
 
 private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::vector<std::string> events_, actions_;
+    // Only the loop's thread sees these two.
     bool in_event_ = false;
+    std::string event_;
+    testing::Arrivals<std::string> events_, actions_;
 };
 
 // One thing done on the pad, and the events it must give.
@@ -132,22 +117,9 @@ TEST(SdlGamepad, EveryControlReachesTheGameAsItsKeyOrClick) {
     std::vector<std::string> expected;
     std::string trouble;
     std::thread pad([&] {
-        auto quit = [] {
-            SDL_Event e{};
-            e.type = SDL_QUIT;
-            SDL_PushEvent(&e);
-        };
-        // The game brings up its pads once its first frame is on screen.
-        for (int i = 0; i < 1000 && !SDL_WasInit(SDL_INIT_GAMECONTROLLER); ++i) std::this_thread::sleep_for(5ms);
         int index = -1;
-        SDL_Joystick* joystick = kelda::testing::attach_virtual_pad("Kelda test pad", trouble, &index);
-        if (!joystick) return quit();
-        const SDL_JoystickID id = SDL_JoystickInstanceID(joystick);
-        for (int i = 0; i < 1000 && !SDL_GameControllerFromInstanceID(id); ++i) std::this_thread::sleep_for(5ms);
-        if (!SDL_GameControllerFromInstanceID(id)) {
-            trouble = "the game did not open the pad";
-            return quit();
-        }
+        SDL_Joystick* joystick = kelda::testing::plug_in_virtual_pad("Kelda test pad", trouble, &index);
+        if (!joystick) return kelda::testing::push_quit();
         for (const Step& s : steps) {
             if (s.kind == Step::Button) SDL_JoystickSetVirtualButton(joystick, s.control, static_cast<Uint8>(s.value));
             if (s.kind == Step::Axis) SDL_JoystickSetVirtualAxis(joystick, s.control, static_cast<Sint16>(s.value));
@@ -163,7 +135,7 @@ TEST(SdlGamepad, EveryControlReachesTheGameAsItsKeyOrClick) {
                 break;
             }
         }
-        quit();
+        kelda::testing::push_quit();
     });
     const int code = app.run(form);
     pad.join();

@@ -310,6 +310,12 @@ std::vector<std::uint8_t> render_desktop_icon(const fs::path& svg, int size) {
     return rgba;
 }
 
+// The desktop icon at `size`, written as an RGBA PNG file: the icon theme's
+// sizes and the web page's.
+void write_icon_png(const fs::path& svg, int size, const fs::path& file) {
+    write_bytes(file, kelda::png::encode(size, size, kelda::png::Channels::Rgba, render_desktop_icon(svg, size)));
+}
+
 // The desktop icon for a launcher that cuts icons to its own shape (a
 // circle, a rounded square): the fine drawing at 76 % of the size on the
 // page's background, so that all of it lies within the central circle of
@@ -495,19 +501,16 @@ int run(int argc, char** argv) {
         for (const auto& [file, image] : make_set(assets, window, f))
             write_bytes(dir / (stem(file) + ".png"), encode_png(image));
     }
+    const fs::path desktop_icon = assets / "art" / "desktop_icon.svg";
     fs::create_directories(out / "hicolor");
     for (const int size : kDesktopIconSizes) {
-        const auto rgba = render_desktop_icon(assets / "art" / "desktop_icon.svg", size);
         const std::string name = std::to_string(size) + "x" + std::to_string(size) + ".png";
-        write_bytes(out / "hicolor" / name, kelda::png::encode(size, size, kelda::png::Channels::Rgba, rgba));
+        write_icon_png(desktop_icon, size, out / "hicolor" / name);
     }
     fs::create_directories(out / "web");
-    for (const int size : kWebIconSizes) {
-        const auto rgba = render_desktop_icon(assets / "art" / "desktop_icon.svg", size);
-        write_bytes(out / "web" / ("icon-" + std::to_string(size) + ".png"),
-                    kelda::png::encode(size, size, kelda::png::Channels::Rgba, rgba));
-    }
-    const auto maskable = render_maskable_icon(assets / "art" / "desktop_icon.svg", kMaskableIconSize, kPageBackground);
+    for (const int size : kWebIconSizes)
+        write_icon_png(desktop_icon, size, out / "web" / ("icon-" + std::to_string(size) + ".png"));
+    const auto maskable = render_maskable_icon(desktop_icon, kMaskableIconSize, kPageBackground);
     write_bytes(out / "web" / ("icon-maskable-" + std::to_string(kMaskableIconSize) + ".png"),
                 kelda::png::encode(kMaskableIconSize, kMaskableIconSize, kelda::png::Channels::Rgb, maskable));
     return 0;

@@ -1,5 +1,5 @@
 # Renders the pictures afresh into OUT and compares them byte for byte with the
-# committed ones in ASSETS: the 1:1 BMPs, the sets drawn at 2, 3 and 4 times,
+# committed ones in ASSETS: the 1:1 BMPs, the sets drawn at each larger factor,
 # the window's icon, the desktop icon's sizes and the web page's icons.
 # Run as: cmake -DTOOL=... -DASSETS=... -DOUT=... -P this
 file(REMOVE_RECURSE ${OUT})
@@ -8,7 +8,7 @@ if(NOT rendered EQUAL 0)
   message(FATAL_ERROR "the picture generator failed")
 endif()
 
-set(patterns pictures/*.bmp pictures@2x/*.png pictures@3x/*.png pictures@4x/*.png hicolor/*.png web/*.png)
+set(patterns pictures/*.bmp pictures@*x/*.png hicolor/*.png web/*.png)
 set(fresh icon.ico)
 set(committed icon.ico)
 foreach(pattern IN LISTS patterns)
