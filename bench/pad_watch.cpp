@@ -15,7 +15,7 @@
 #include "support/virtual_pad.h"
 #include "thread_cost.h"
 #include "toolkit/application.h"
-#include "toolkit/sdl_backend.h"
+#include "desktop/sdl_backend.h"
 #include "toolkit/window_description.h"
 
 #include <SDL.h>

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "toolkit/backend.h"
-#include "toolkit/mixer.h"
-#include "toolkit/mixer_cues.h"
+#include "desktop/mixer.h"
+#include "desktop/mixer_cues.h"
 
 #include <algorithm>
 #include <string>

@@ -2,8 +2,8 @@
 // their files with. It must either give a cue within its bounds or refuse
 // with a message; a crash, a hang or a runaway allocation (the campaign runs
 // with a small -malloc_limit_mb) is a fault.
-#include "toolkit/mixer.h"
-#include "toolkit/wave.h"
+#include "desktop/mixer.h"
+#include "desktop/wave.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,8 +1,8 @@
-#include "toolkit/audio_output.h"
+#include "desktop/audio_output.h"
+
+#include "desktop/quiet_sound.h"
 
 #include <SDL.h>
-
-#include <dlfcn.h>
 
 namespace kelda {
 
@@ -14,20 +14,6 @@ constexpr int64_t kCloseAfterMs = 3000;
 
 void audio_callback(void* mixer, Uint8* stream, int len) {
     static_cast<Mixer*>(mixer)->render(reinterpret_cast<int16_t*>(stream), len / static_cast<int>(sizeof(int16_t)));
-}
-
-void say_nothing(const char*, int, const char*, int, const char*, ...) {}
-
-// The ALSA library prints its own complaints to stderr when there is no sound
-// card; a game that simply runs silent there should say nothing. SDL loads the
-// library itself, so the handler is set on the same shared copy.
-void quiet_alsa() {
-    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
-    if (!alsa) return;
-    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
-    using SetHandler = int (*)(Handler);
-    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
-        set(say_nothing);
 }
 
 }  // namespace
@@ -59,7 +45,7 @@ void AudioOutput::close_device() {
 void AudioOutput::start() {
     if (started_) return;
     started_ = true;
-    quiet_alsa();
+    quiet_sound_library();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;  // no sound here: the game runs silent
     const unsigned device = open_device();
     if (!device) {

@@ -6,7 +6,7 @@
 // thread.
 #pragma once
 
-#include "toolkit/mixer.h"
+#include "desktop/mixer.h"
 
 #include <cstdint>
 #include <mutex>

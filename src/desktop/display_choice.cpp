@@ -1,4 +1,4 @@
-#include "toolkit/display_choice.h"
+#include "desktop/display_choice.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "toolkit/icon.h"
+#include "desktop/icon.h"
 
 #include <SDL.h>
 

@@ -2,8 +2,8 @@
 #include "main.h"
 #include "toolkit/application.h"
 #include "toolkit/assets.h"
-#include "toolkit/display_choice.h"
-#include "toolkit/sdl_backend.h"
+#include "desktop/display_choice.h"
+#include "desktop/sdl_backend.h"
 
 #include <SDL.h>
 

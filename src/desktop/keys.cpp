@@ -1,4 +1,4 @@
-#include "toolkit/keys.h"
+#include "desktop/keys.h"
 
 #include <SDL.h>
 

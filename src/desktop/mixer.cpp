@@ -1,4 +1,4 @@
-#include "toolkit/mixer.h"
+#include "desktop/mixer.h"
 
 #include <SDL.h>
 

@@ -1,7 +1,8 @@
-#include "toolkit/mixer_cues.h"
+#include "desktop/mixer_cues.h"
 
-#include "toolkit/mixer.h"
-#include "toolkit/wave.h"
+#include "desktop/mixer.h"
+#include "desktop/small_file.h"
+#include "desktop/wave.h"
 
 namespace kelda {
 

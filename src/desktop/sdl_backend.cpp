@@ -1,22 +1,20 @@
-#include "toolkit/sdl_backend.h"
+#include "desktop/sdl_backend.h"
 
-#include "toolkit/audio_output.h"
+#include "desktop/audio_output.h"
 #include "toolkit/cues.h"
-#include "toolkit/display_choice.h"
-#include "toolkit/icon.h"
-#include "toolkit/keys.h"
-#include "toolkit/sdl_gamepad.h"
+#include "desktop/display_choice.h"
+#include "desktop/icon.h"
+#include "desktop/keys.h"
+#include "desktop/sdl_gamepad.h"
+#include "desktop/x_resources.h"
 
 #include <SDL.h>
-#include <SDL_syswm.h>  // brings in the X headers, whose macros clash with our names
-#undef Expose
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dlfcn.h>
 
 namespace kelda {
 
@@ -54,21 +52,6 @@ std::string xft_dpi(const char* resources) {
         line = next ? next + 1 : line + length;
     }
     return {};
-}
-
-// The X resources of the window's display as text, or null off X11. SDL
-// loads the X library itself; this asks the copy that it has loaded.
-const char* x_resources(SDL_Window* window) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
-    void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
-    if (!x11) return nullptr;
-    using ResourceString = char* (*)(Display*);
-    auto get = reinterpret_cast<ResourceString>(dlsym(x11, "XResourceManagerString"));
-    const char* text = get ? get(info.info.x11.display) : nullptr;
-    dlclose(x11);
-    return text;
 }
 
 // A second press counts as a double click only within 2 client pixels of the

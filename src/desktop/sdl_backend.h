@@ -31,9 +31,9 @@
 #pragma once
 
 #include "toolkit/backend.h"
-#include "toolkit/mixer.h"
-#include "toolkit/mixer_cues.h"
-#include "toolkit/sdl_full_screen.h"
+#include "desktop/mixer.h"
+#include "desktop/mixer_cues.h"
+#include "desktop/sdl_full_screen.h"
 
 #include <SDL_keyboard.h>
 #include <SDL_rect.h>

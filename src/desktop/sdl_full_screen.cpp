@@ -1,4 +1,4 @@
-#include "toolkit/sdl_full_screen.h"
+#include "desktop/sdl_full_screen.h"
 
 #include <algorithm>
 

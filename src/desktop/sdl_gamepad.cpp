@@ -1,7 +1,7 @@
-#include "toolkit/sdl_gamepad.h"
+#include "desktop/sdl_gamepad.h"
 
-#include "toolkit/device_watch.h"
-#include "toolkit/node_watch.h"
+#include "desktop/posix/device_watch.h"
+#include "desktop/posix/node_watch.h"
 
 #include <SDL.h>
 

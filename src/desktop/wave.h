@@ -17,9 +17,4 @@ constexpr size_t kMaxWaveBytes = 4u << 20;
 // returns false with `error` saying why.
 bool decode_wave(const void* data, size_t size, std::vector<int16_t>& samples, std::string& error);
 
-// Reads a whole file of at most kMaxWaveBytes; false with `error` otherwise,
-// and `missing` set when there is no such file. Anything but a regular file
-// (a folder, a named pipe, a device, a socket) is refused at once, unread.
-bool read_small_file(const std::string& path, std::string& bytes, std::string& error, bool& missing);
-
 }  // namespace kelda

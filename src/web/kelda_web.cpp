@@ -1,11 +1,11 @@
 // Kelda in a page: start the application, build the window, run the loop, as
-// src/kelda.cpp does on the desktop, with the page as the platform. The wave
+// src/desktop/kelda.cpp does on the desktop, with the page as the platform. The wave
 // files and any picture set for a larger factor lie beside the page.
 #include "main.h"
 #include "toolkit/application.h"
 #include "toolkit/assets.h"
 #include "toolkit/pad_mapping.h"
-#include "toolkit/web_backend.h"
+#include "web/web_backend.h"
 
 #include <cstdio>
 #include <memory>

@@ -1,6 +1,6 @@
-#include "toolkit/web_backend.h"
+#include "web/web_backend.h"
 
-#include "toolkit/web_keys.h"
+#include "web/web_keys.h"
 
 #include <emscripten.h>
 

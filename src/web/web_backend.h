@@ -4,7 +4,7 @@
 // the browser (Asyncify) so that it goes on queuing input; the cues are the
 // wave files fetched from beside the page and played with the browser's
 // audio; messages are boxes over the picture. Created by the web entry,
-// src/kelda_web.cpp. The page side, where every browser type stays, is
+// src/web/kelda_web.cpp. The page side, where every browser type stays, is
 // web_backend.js.
 //
 // Touch. A touch is a left press where it begins and a left release where it

@@ -6,7 +6,7 @@
 // The queue holds events as the loop takes them, in the order they came.
 // While the loop waits, the first event wakes it inside the event's own task,
 // so a key press is handled and drawn before the browser does anything else.
-// The page's elements are those of web/index.html.
+// The page's elements are those of src/web/index.html.
 
 mergeInto(LibraryManager.library, {
   $KeldaPage: {
@@ -110,7 +110,7 @@ mergeInto(LibraryManager.library, {
             return r.arrayBuffer();
           }).then(function (bytes) { P.fetched.set(name, new Uint8Array(bytes)); });
         }));
-        // A page that keeps its files for offline play (web/index.html)
+        // A page that keeps its files for offline play (src/web/index.html)
         // keeps the set too, once it has come; a set that failed is fetched
         // afresh when next asked for.
         P.fetchedSets[scale].then(function () {

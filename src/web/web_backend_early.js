@@ -1,6 +1,6 @@
 // The first part of the web backend's page side (web_backend.js), run as the
 // script starts, before the module: the module is instantiated from the
-// fetch that the page began at once (KeldaEarly.wasm, web/index.html), and
+// fetch that the page began at once (KeldaEarly.wasm, src/web/index.html), and
 // the cues (KeldaBuild.cues, in the players' order) are fetched and decoded
 // meanwhile, so that the players find them ready. Each cue's fault, if any,
 // waits for its player to open it.

@@ -1,4 +1,4 @@
-#include "toolkit/web_keys.h"
+#include "web/web_keys.h"
 
 namespace kelda {
 

@@ -1,6 +1,6 @@
 // The sound device's life on SDL's dummy driver: paused in silence, closed
 // after a long silence, opened again for the next cue, which then plays.
-#include "toolkit/audio_output.h"
+#include "desktop/audio_output.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // SDL's keys to the classic virtual-key codes the game reads.
-#include "toolkit/keys.h"
+#include "desktop/keys.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

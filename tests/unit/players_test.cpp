@@ -1,10 +1,10 @@
 // Cue players: what a request does in each state of its voice, and which
 // files open.
-#include "toolkit/mixer.h"
-#include "toolkit/mixer_cues.h"
+#include "desktop/mixer.h"
+#include "desktop/mixer_cues.h"
 #include "toolkit/player.h"
 #include "toolkit/trace.h"
-#include "toolkit/wave.h"
+#include "desktop/wave.h"
 
 #include "support/scratch_dir.h"
 

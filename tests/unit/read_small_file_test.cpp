@@ -2,7 +2,8 @@
 // whole, a missing one says so (the next folder may have it), and anything
 // that is not a regular file, which could block the start for ever (a named
 // pipe with no writer) or never end (a device), is refused at once, unread.
-#include "toolkit/wave.h"
+#include "desktop/small_file.h"
+#include "desktop/wave.h"
 
 #include "support/scratch_dir.h"
 

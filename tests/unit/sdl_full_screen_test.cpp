@@ -1,7 +1,7 @@
 // Full screen: where the picture lies on screens of several sizes, and the
 // keys that switch it, which the window keeps from the game.
-#include "toolkit/sdl_full_screen.h"
-#include "toolkit/sdl_backend.h"
+#include "desktop/sdl_full_screen.h"
+#include "desktop/sdl_backend.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "support/arrivals.h"
 #include "support/virtual_pad.h"
 #include "toolkit/application.h"
-#include "toolkit/sdl_backend.h"
+#include "desktop/sdl_backend.h"
 #include "toolkit/window_description.h"
 
 #include <SDL.h>

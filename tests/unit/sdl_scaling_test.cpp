@@ -2,7 +2,7 @@
 // a desktop scale, the desktop scale read from its settings, mouse positions
 // mapped back to 1:1, the enlarging of pushed rectangles, and the scale keys
 // that the window keeps from the game.
-#include "toolkit/sdl_backend.h"
+#include "desktop/sdl_backend.h"
 
 #include <SDL.h>
 

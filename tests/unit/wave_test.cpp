@@ -1,8 +1,8 @@
 // Decoding a cue file: what opens, and what is refused with a reason rather
 // than obeyed (sizes in headers that the bytes do not back, sounds that are
 // too long, rates that resample to nothing).
-#include "toolkit/mixer.h"
-#include "toolkit/wave.h"
+#include "desktop/mixer.h"
+#include "desktop/wave.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The page's keys: a browser key event gives the game the very code that the
 // same key gives on the desktop, and the page keeps from the browser only the
 // keys that would scroll or search while leaving its shortcuts alone.
-#include "toolkit/keys.h"
-#include "toolkit/web_keys.h"
+#include "desktop/keys.h"
+#include "web/web_keys.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

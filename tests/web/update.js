@@ -12,7 +12,7 @@ const path = require('path');
 const { run } = require('./lib/harness');
 const { builtWorker, untilKept, cachedDigests } = require('./lib/keeping');
 
-const WEB = path.join(__dirname, '../../web');
+const WEB = path.join(__dirname, '../../src/web');
 
 // The built folder again, with the page changed by `edit`, and its worker
 // written by the build's own script.

@@ -60,7 +60,7 @@ constexpr int kFactors[] = {2, 3, 4};
 // The icon theme's sizes of the desktop icon.
 constexpr int kDesktopIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
 // The web page's manifest icons, and the page's background under the
-// maskable one (web/index.html's own colour).
+// maskable one (src/web/index.html's own colour).
 constexpr int kWebIconSizes[] = {192, 512};
 constexpr int kMaskableIconSize = 512;
 constexpr Rgb kPageBackground{0x1c, 0x1d, 0x1f};

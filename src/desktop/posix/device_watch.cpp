@@ -1,4 +1,4 @@
-#include "toolkit/device_watch.h"
+#include "desktop/posix/device_watch.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -1,4 +1,4 @@
-#include "toolkit/node_watch.h"
+#include "desktop/posix/node_watch.h"
 
 #include <fcntl.h>
 #include <poll.h>

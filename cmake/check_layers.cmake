@@ -1,0 +1,52 @@
+# Keeps each folder of src/ to its layer: the rules and the portable toolkit
+# include no platform, a platform includes no other one, and only posix/ and
+# windows/ include their operating system's headers. Run by `make test`:
+#   cmake -DROOT=<project> -P cmake/check_layers.cmake
+# Fails, naming each file, line and include, at the first folder that breaks it.
+
+# Each folder, and what it may not include (regular expressions on the
+# include's name with its <> or "").
+set(sdl "<SDL[^>]*>")
+set(emscripten "<emscripten[^>]*>")
+set(posix "<(unistd|fcntl|poll|dlfcn|pthread|dirent|termios|spawn|signal)\\.h>|<sys/[^>]*>|<netinet/[^>]*>|<arpa/[^>]*>")
+set(windows "<(windows|winuser|winbase|shellapi|shlobj|objbase|mmsystem|dbt|versionhelpers)\\.h>")
+set(desktop "\"desktop/[^\"]*\"")
+set(web "\"web/[^\"]*\"")
+
+set(layers
+  "rules|src/main.*|${sdl}|${emscripten}|${posix}|${windows}|${desktop}|${web}"
+  "toolkit|src/toolkit/*|${sdl}|${emscripten}|${posix}|${windows}|${desktop}|${web}"
+  "desktop|src/desktop/*|${emscripten}|${posix}|${windows}|${web}"
+  "desktop/posix|src/desktop/posix/*|${emscripten}|${windows}|${web}"
+  "desktop/windows|src/desktop/windows/*|${emscripten}|${posix}|${web}"
+  "web|src/web/*|${sdl}|${posix}|${windows}|${desktop}")
+
+if(NOT ROOT)
+  message(FATAL_ERROR "check_layers: give -DROOT=<the project's folder>")
+endif()
+
+set(faults "")
+foreach(layer ${layers})
+  string(REPLACE "|" ";" fields "${layer}")
+  list(POP_FRONT fields name pattern)
+  list(JOIN fields "|" forbidden)
+  # Only the folder's own files: src/desktop/* does not reach into posix/.
+  file(GLOB files RELATIVE "${ROOT}" "${ROOT}/${pattern}")
+  foreach(file ${files})
+    if(IS_DIRECTORY "${ROOT}/${file}" OR NOT file MATCHES "\\.(h|hpp|cpp|cc|c)$")
+      continue()
+    endif()
+    file(STRINGS "${ROOT}/${file}" lines REGEX "^[ \t]*#[ \t]*include")
+    foreach(line ${lines})
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*" "" included "${line}")
+      string(REGEX MATCH "^[<\"][^>\"]*[>\"]" included "${included}")
+      if(included MATCHES "^(${forbidden})$")
+        string(APPEND faults "\n  ${file}: ${included} (the ${name} layer may not include it)")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+if(faults)
+  message(FATAL_ERROR "An include crosses a layer:${faults}")
+endif()

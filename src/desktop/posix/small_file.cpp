@@ -1,0 +1,98 @@
+#include "desktop/small_file.h"
+
+#include "desktop/wave.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kelda {
+
+namespace {
+
+// What a file that is not a regular file is, in words.
+const char* kind_of(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a named pipe";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    return "not a regular file";
+}
+
+std::string not_regular(mode_t mode) {
+    const std::string kind = kind_of(mode);
+    return kind == "not a regular file" ? "it is not a regular file" : "it is " + kind + ", not a regular file";
+}
+
+}  // namespace
+
+// A pipe, a device or a socket under a wave file's name must not hold up the
+// start: the kind of file is looked at before it is opened, the open never
+// waits (O_NONBLOCK: a named pipe with no writer would block a plain open for
+// ever), and what was opened is looked at again, in case the name was swapped
+// in between. A regular file is read only after its size has been checked.
+bool read_small_file(const std::string& path, std::string& bytes, std::string& error, bool& missing) {
+    missing = false;
+    bytes.clear();
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) {
+        missing = errno == ENOENT;
+        error = std::strerror(errno);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        error = not_regular(st.st_mode);
+        return false;
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        missing = errno == ENOENT;
+        error = std::strerror(errno);
+        return false;
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    if (::fstat(fd, &st) != 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        error = not_regular(st.st_mode);
+        return false;
+    }
+    if (st.st_size < 0 || static_cast<uint64_t>(st.st_size) > kMaxWaveBytes) {
+        error = "the file is too large for a sound cue";
+        return false;
+    }
+    // Read what the size promises and one byte more, which tells a file that
+    // has grown since from one that has not.
+    bytes.resize(static_cast<size_t>(st.st_size) + 1);
+    size_t have = 0;
+    while (have < bytes.size()) {
+        const ssize_t n = ::read(fd, &bytes[have], bytes.size() - have);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = std::strerror(errno);
+            bytes.clear();
+            return false;
+        }
+        if (n == 0) break;
+        have += static_cast<size_t>(n);
+    }
+    if (have > kMaxWaveBytes) {
+        error = "the file is too large for a sound cue";
+        bytes.clear();
+        return false;
+    }
+    bytes.resize(have);
+    return true;
+}
+
+}  // namespace kelda

@@ -1,0 +1,62 @@
+# The layer check must catch each kind of include that crosses a layer, and
+# let the same tree through without it. Each case plants one include in a
+# small tree of its own and runs the check on it.
+#   cmake -DCHECK=<check_layers.cmake> -DWORK=<scratch folder> -P planted.cmake
+
+# file|include that it may not have
+set(cases
+  "src/toolkit/frame.h|<SDL.h>"
+  "src/toolkit/timer.h|<SDL_timer.h>"
+  "src/toolkit/form.cpp|<emscripten.h>"
+  "src/toolkit/player.cpp|<unistd.h>"
+  "src/toolkit/clicks.cpp|<sys/stat.h>"
+  "src/toolkit/clicks.h|<windows.h>"
+  "src/toolkit/application.cpp|\"desktop/sdl_backend.h\""
+  "src/toolkit/application.h|\"web/web_backend.h\""
+  "src/main.cpp|\"desktop/keys.h\""
+  "src/desktop/sdl_backend.cpp|<fcntl.h>"
+  "src/desktop/wave.cpp|\"web/web_keys.h\""
+  "src/desktop/posix/node_watch.cpp|<windows.h>"
+  "src/web/web_backend.cpp|<SDL.h>"
+  "src/web/web_keys.cpp|\"desktop/keys.h\"")
+
+function(plant_tree root)
+  file(REMOVE_RECURSE "${root}")
+  foreach(file src/main.cpp src/toolkit/frame.h src/desktop/sdl_backend.cpp src/desktop/posix/node_watch.cpp
+               src/web/web_backend.cpp)
+    file(WRITE "${root}/${file}" "#include \"toolkit/frame.h\"\n#include <vector>\n")
+  endforeach()
+  file(WRITE "${root}/src/desktop/sdl_backend.cpp" "#include <SDL.h>\n#include \"desktop/keys.h\"\n")
+  file(WRITE "${root}/src/desktop/posix/node_watch.cpp" "#include <poll.h>\n#include <unistd.h>\n")
+endfunction()
+
+function(run_check root result output)
+  execute_process(COMMAND "${CMAKE_COMMAND}" -DROOT=${root} -P "${CHECK}"
+                  RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  set(${result} "${code}" PARENT_SCOPE)
+  set(${output} "${out}${err}" PARENT_SCOPE)
+endfunction()
+
+set(root "${WORK}/tree")
+plant_tree("${root}")
+run_check("${root}" code out)
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "The check refuses a tree that keeps to its layers:\n${out}")
+endif()
+
+set(missed "")
+foreach(case ${cases})
+  string(REPLACE "|" ";" fields "${case}")
+  list(GET fields 0 file)
+  list(GET fields 1 include)
+  plant_tree("${root}")
+  file(APPEND "${root}/${file}" "#include ${include}  // planted\n")
+  run_check("${root}" code out)
+  string(FIND "${out}" "${file}: ${include}" named)
+  if(code EQUAL 0 OR named EQUAL -1)
+    string(APPEND missed "\n  ${file} including ${include}")
+  endif()
+endforeach()
+if(missed)
+  message(FATAL_ERROR "The layer check let these through:${missed}")
+endif()
