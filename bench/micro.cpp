@@ -3,6 +3,7 @@
 // The preparation of each operation runs with the timer paused.
 #include "alloc_counter.h"
 #include "game_fixture.h"
+#include "toolkit/virtual_keys.h"
 
 #include <benchmark/benchmark.h>
 
@@ -101,13 +102,13 @@ void KeyPressDuringPlay(benchmark::State& state) {
     GameFixture& g = game();
     g.set_up_idle_tick();
     AllocsPerOp allocs{state};
-    int vk = 39;
+    int key = kelda::vk::kRight;
     for (auto _ : state) {
         state.PauseTiming();
         g.settle();
         state.ResumeTiming();
-        g.form.FormKeyDown(static_cast<uint16_t>(vk));
-        vk = vk == 39 ? 37 : 39;  // the cook goes right, then back
+        g.form.FormKeyDown(static_cast<uint16_t>(key));
+        key = key == kelda::vk::kRight ? kelda::vk::kLeft : kelda::vk::kRight;  // the cook goes right, then back
     }
     g.settle();
 }
@@ -118,10 +119,10 @@ void KeyPressHandledAndRepainted(benchmark::State& state) {
     g.set_up_idle_tick();
     const long pushes = g.backend.pushes;
     AllocsPerOp allocs{state};
-    int vk = 39;
+    int key = kelda::vk::kRight;
     for (auto _ : state) {
-        g.key_through_loop(vk);
-        vk = vk == 39 ? 37 : 39;
+        g.key_through_loop(key);
+        key = key == kelda::vk::kRight ? kelda::vk::kLeft : kelda::vk::kRight;
     }
     state.counters["pushes/op"] = benchmark::Counter(static_cast<double>(g.backend.pushes - pushes),
                                                      benchmark::Counter::kAvgIterations);

@@ -1,10 +1,11 @@
 #include "main.h"
 
 #include "toolkit/application.h"
+#include "toolkit/virtual_keys.h"
 
 namespace {
 
-constexpr uint16_t kKeyLeft = 37, kKeyRight = 39, kKeyP = 80, kKeyS = 83;
+namespace vk = kelda::vk;
 
 constexpr int kSpeedUpInterval = 25;
 constexpr int kCatchPhase = 9, kCaughtPhase = 1, kTossPhase = 2, kHoldPhase = 5, kDroppedPhase = 10;
@@ -272,10 +273,10 @@ void TForm1::new_() {
 void TForm1::FormKeyDown(uint16_t key) {
     GameState& g = state;
     if (g.playing && !g.paused) {
-        if (key == kKeyRight && g.cook < 3) {
+        if (key == vk::kRight && g.cook < 3) {
             g.cook += 1;
             Image8.Show();
-        } else if (key == kKeyLeft && g.cook > 1) {
+        } else if (key == vk::kLeft && g.cook > 1) {
             g.cook -= 1;
             Image10.Show();
         }
@@ -301,8 +302,8 @@ void TForm1::FormKeyDown(uint16_t key) {
         }
         move();
     }
-    if (key == kKeyS) flip_sound();
-    if (key == kKeyP) pause_toggle();
+    if (key == vk::kS) flip_sound();
+    if (key == vk::kP) pause_toggle();
 }
 
 void TForm1::FormKeyUp(uint16_t) {

@@ -1,15 +1,17 @@
 #include "toolkit/pad_mapping.h"
 
+#include "toolkit/virtual_keys.h"
+
 namespace kelda {
 
 namespace {
 
 using K = InputEvent::Kind;
 
-InputEvent key(bool down, int vk) {
+InputEvent key(bool down, int code) {
     InputEvent e;
     e.kind = down ? K::Key : K::KeyUp;
-    e.vk = vk;
+    e.vk = code;
     return e;
 }
 
@@ -25,15 +27,15 @@ InputEvent mouse(bool down, int x, int y) {
 // The key a button stands for; 0 for none.
 int key_of(PadButton b) {
     switch (b) {
-        case PadButton::DpadLeft: return PadMapping::kLeft;
-        case PadButton::DpadRight: return PadMapping::kRight;
+        case PadButton::DpadLeft: return vk::kLeft;
+        case PadButton::DpadRight: return vk::kRight;
         case PadButton::South:
         case PadButton::East:
         case PadButton::West:
-        case PadButton::North: return PadMapping::kFace;
-        case PadButton::Back: return PadMapping::kPause;
+        case PadButton::North: return vk::kSpace;
+        case PadButton::Back: return vk::kP;
         case PadButton::LeftShoulder:
-        case PadButton::RightShoulder: return PadMapping::kSound;
+        case PadButton::RightShoulder: return vk::kS;
         default: return 0;
     }
 }
@@ -49,10 +51,10 @@ void PadMapping::button(PadButton b, bool down, std::vector<InputEvent>& out) {
         out.push_back(mouse(down, start_x_, start_y_));
         return;
     }
-    const int vk = key_of(b);
-    if (!vk) return;
+    const int code = key_of(b);
+    if (!code) return;
     down_[i] = down;
-    out.push_back(key(down, vk));
+    out.push_back(key(down, code));
 }
 
 void PadMapping::left_stick_x(int value, std::vector<InputEvent>& out) {
@@ -66,8 +68,8 @@ void PadMapping::left_stick_x(int value, std::vector<InputEvent>& out) {
     else if (stick_ > 0 && value > kBackAt)
         now = 1;
     if (now == stick_) return;
-    if (stick_) out.push_back(key(false, stick_ < 0 ? kLeft : kRight));
-    if (now) out.push_back(key(true, now < 0 ? kLeft : kRight));
+    if (stick_) out.push_back(key(false, stick_ < 0 ? vk::kLeft : vk::kRight));
+    if (now) out.push_back(key(true, now < 0 ? vk::kLeft : vk::kRight));
     stick_ = now;
 }
 

@@ -25,8 +25,6 @@ enum class PadButton {
 
 class PadMapping {
 public:
-    // The virtual-key codes that the pad stands for.
-    static constexpr int kLeft = 37, kRight = 39, kFace = 32, kPause = 80, kSound = 83;
     // A stick axis runs from -32768 to 32767: it is pushed out beyond kPushAt
     // and back once within kBackAt, so that a stick resting near the edge of
     // the dead zone does not chatter.

@@ -4,7 +4,7 @@
 #include "main.h"
 #include "toolkit/application.h"
 #include "toolkit/assets.h"
-#include "toolkit/pad_mapping.h"
+#include "toolkit/virtual_keys.h"
 #include "web/web_backend.h"
 
 #include <cstdio>
@@ -20,7 +20,7 @@ std::vector<kelda::WebBackend::TouchKey> touch_keys(const kelda::WindowDescripti
         const char* hot_spot;
         int vk;
     };
-    static constexpr Button kButtons[] = {{"Image9", kelda::PadMapping::kRight}, {"Image11", kelda::PadMapping::kLeft}};
+    static constexpr Button kButtons[] = {{"Image9", kelda::vk::kRight}, {"Image11", kelda::vk::kLeft}};
     std::vector<kelda::WebBackend::TouchKey> keys;
     for (const Button& b : kButtons)
         if (const kelda::ComponentSpec* c = layout.find(b.hot_spot))

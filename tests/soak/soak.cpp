@@ -15,6 +15,7 @@
 #include "alloc_counter.h"
 #include "invariants.h"
 #include "ring_backend.h"
+#include "toolkit/virtual_keys.h"
 
 #include <malloc.h>
 
@@ -29,7 +30,7 @@ using kelda::InputEvent;
 using kelda::MouseButton;
 using K = InputEvent::Kind;
 
-constexpr int kLeft = 37, kRight = 39, kP = 80, kS = 83;
+using namespace kelda::vk;
 constexpr int64_t kMinute = 60 * 1000;
 
 long resident_kb() {

@@ -3,6 +3,7 @@
 // Each test calls TForm1's handlers directly on the headless game, whose
 // virtual clock makes the pauses of a drop or a toss-in cost nothing.
 #include "support/headless_game.h"
+#include "toolkit/virtual_keys.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@
 namespace kelda::testing {
 namespace {
 
-constexpr uint16_t kLeft = 37, kRight = 39, kSpace = 32, kP = 80, kS = 83;
+using namespace vk;
 
 // The three columns, as the tests name their fields and sprites.
 struct ColumnNames {

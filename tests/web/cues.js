@@ -8,6 +8,8 @@
 const { run, clock, Game, SPOTS } = require('./lib/harness');
 const { countSources, expectedSources, playHearing, heardAsAsked } = require('./lib/sound');
 
+const { S } = require('./lib/keys');
+
 const { GAME } = SPOTS;
 
 run(async (t) => {
@@ -23,7 +25,7 @@ run(async (t) => {
   let ref = t.reference([...game.script, `${await clock.time(page)} idle`]);
   const heard = await heardAsAsked(t, page, ref.trace, 'with sound on');
 
-  await game.key('KeyS', 83);
+  await game.key('KeyS', S);
   const silent = await clock.time(page);
   await play(4500);
   ref = t.reference([...game.script, `${await clock.time(page)} idle`]);

@@ -6,8 +6,9 @@
 'use strict';
 const { run, clock, Game, SPOTS } = require('./lib/harness');
 
+const { LEFT, RIGHT, P } = require('./lib/keys');
+
 const { GAME, PAUSE } = SPOTS;
-const LEFT = 37, RIGHT = 39, P = 80;
 
 run(async (t) => {
   const server = await t.serve(t.site);

@@ -10,7 +10,9 @@ const { pathToFileURL } = require('url');
 const { run, clock, Game, SPOTS } = require('./lib/harness');
 const { countSources, playHearing, heardAsAsked } = require('./lib/sound');
 
-const { GAME } = SPOTS, RIGHT = 39;
+const { RIGHT } = require('./lib/keys');
+
+const { GAME } = SPOTS;
 
 run(async (t) => {
   const alone = fs.mkdtempSync(path.join(require('os').tmpdir(), 'kelda-single-'));

@@ -6,6 +6,8 @@
 'use strict';
 const { run, at, clock, Game, SPOTS } = require('./lib/harness');
 
+const { LEFT, RIGHT } = require('./lib/keys');
+
 const { GAME, RIGHT_BUTTON, LEFT_BUTTON } = SPOTS, FLOOR = [200, 160];
 
 run(async (t) => {
@@ -25,13 +27,13 @@ run(async (t) => {
   await tap(GAME);
   t.has(await game.check('a tap on GAME'), 'a tap on GAME starts a game', /playing=1/);
   await game.until(700);
-  await tap(RIGHT_BUTTON, 39);
+  await tap(RIGHT_BUTTON, RIGHT);
   t.has(await game.check('a tap on the right red button'), 'the right red button moves the cook', /cook=2 /);
   await game.until(1000);
-  await tap(RIGHT_BUTTON, 39);
+  await tap(RIGHT_BUTTON, RIGHT);
   t.has(await game.check('a second tap on the right red button'), 'to column 3', /cook=3 /);
   await game.until(1300);
-  await tap(LEFT_BUTTON, 37);
+  await tap(LEFT_BUTTON, LEFT);
   t.has(await game.check('a tap on the left red button'), 'the left red button moves the cook', /cook=2 /);
   await game.until(1600);
   await tap(FLOOR);
