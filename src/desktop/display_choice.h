@@ -5,7 +5,7 @@
 // these before and after it starts SDL's video side. Platform-free.
 #pragma once
 
-#include "toolkit/cues.h"
+#include "toolkit/startup_error.h"
 
 #include <string>
 

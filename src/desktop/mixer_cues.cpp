@@ -3,6 +3,7 @@
 #include "desktop/mixer.h"
 #include "desktop/small_file.h"
 #include "desktop/wave.h"
+#include "toolkit/startup_error.h"
 
 namespace kelda {
 

@@ -1,7 +1,7 @@
 #include "desktop/sdl_backend.h"
 
 #include "desktop/audio_output.h"
-#include "toolkit/cues.h"
+#include "toolkit/startup_error.h"
 #include "desktop/display_choice.h"
 #include "desktop/icon.h"
 #include "desktop/keys.h"

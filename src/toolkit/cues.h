@@ -6,16 +6,10 @@
 // with the browser's audio (WebBackend). MediaPlayer is the only caller.
 #pragma once
 
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace kelda {
-
-// A start-up failure: the program reports it and ends with exit code 1.
-struct StartupError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
 
 class Cues {
 public:

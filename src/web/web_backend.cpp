@@ -1,5 +1,6 @@
 #include "web/web_backend.h"
 
+#include "toolkit/startup_error.h"
 #include "web/web_keys.h"
 
 #include <emscripten.h>

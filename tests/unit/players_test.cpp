@@ -3,6 +3,7 @@
 #include "desktop/mixer.h"
 #include "desktop/mixer_cues.h"
 #include "toolkit/player.h"
+#include "toolkit/startup_error.h"
 #include "toolkit/trace.h"
 #include "desktop/wave.h"
 
