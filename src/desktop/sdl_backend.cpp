@@ -63,20 +63,12 @@ void set_double_click_radius(int scale) {
 
 }  // namespace
 
-int choose_scale(int usable_w, int usable_h, int window_w, int window_h, int desktop) {
-    // n * window <= 30% of the usable size, in whole numbers.
-    const int by_size = std::max(1, std::min(usable_w * 3 / (window_w * 10), usable_h * 3 / (window_h * 10)));
-    return std::min(std::max(by_size, desktop), largest_fitting_scale(usable_w, usable_h, window_w, window_h));
-}
-
 int desktop_scale(const char* gdk_scale, const char* qt_scale_factor, const char* resources) {
     const double gdk = read_number(gdk_scale ? gdk_scale : "");
     if (gdk == std::floor(gdk) && whole_scale(gdk)) return whole_scale(gdk);
     if (int qt = whole_scale(read_number(qt_scale_factor ? qt_scale_factor : ""))) return qt;
     return whole_scale(read_number(xft_dpi(resources)) / 96);
 }
-
-int to_client(int window_coord, int scale) { return floor_div(window_coord, scale); }
 
 void enlarge(const Pixels& from, SDL_Surface* to, const Area& rect, int scale) {
     const int x0 = std::max(rect.x, 0), y0 = std::max(rect.y, 0);
@@ -98,21 +90,6 @@ void enlarge(const Pixels& from, SDL_Surface* to, const Area& rect, int scale) {
             std::memcpy(reinterpret_cast<Uint8*>(first) + r * to->pitch, first,
                         static_cast<size_t>(out_x1 - out_x0) * sizeof(uint32_t));
     }
-}
-
-ScaleKeys::Verdict ScaleKeys::take(bool pressed, SDL_Scancode scancode, SDL_Keycode sym, Uint16 mod) {
-    const size_t code = static_cast<size_t>(scancode) < held_.size() ? static_cast<size_t>(scancode) : 0;
-    if (!pressed) {
-        const bool kept = code && held_[code];
-        if (kept) held_[code] = false;
-        return {kept, 0};
-    }
-    const bool ctrl = (mod & KMOD_CTRL) && !(mod & (KMOD_ALT | KMOD_GUI));
-    int step = 0;
-    if (ctrl && (sym == SDLK_PLUS || sym == SDLK_EQUALS || sym == SDLK_KP_PLUS)) step = 1;
-    if (ctrl && (sym == SDLK_MINUS || sym == SDLK_KP_MINUS)) step = -1;
-    if (step && code) held_[code] = true;
-    return {step != 0 || (code && held_[code]), step};
 }
 
 SdlBackend::SdlBackend(int width, int height, const std::string& caption)
@@ -143,11 +120,7 @@ SdlBackend::SdlBackend(int width, int height, const std::string& caption)
     const int desktop = desktop_scale(SDL_getenv("GDK_SCALE"), SDL_getenv("QT_SCALE_FACTOR"), x_resources(window_));
     scale_ = choose_scale(usable.w, usable.h, width, height, desktop);
     set_double_click_radius(scale_);
-    if (scale_ > 1) {
-        SDL_SetWindowSize(window_, width * scale_, height * scale_);
-        const SDL_Point moved = centred(scale_);
-        SDL_SetWindowPosition(window_, moved.x, moved.y);
-    }
+    if (scale_ > 1) resize_and_centre();
 }
 
 // Starts SDL's video side on a driver that the environment points at, never
@@ -169,13 +142,19 @@ void SdlBackend::open_video() {
     }
 }
 
-// The place of the window at `scale` in the centre of the primary screen:
-// halves with the remainder dropped, never above or left of its corner.
+// The place of the window at `scale` in the centre of the primary screen.
 SDL_Point SdlBackend::centred(int scale) const {
     SDL_Rect screen{0, 0, width_ * scale, height_ * scale};
     SDL_GetDisplayBounds(0, &screen);
-    return {screen.x + std::max(0, (screen.w - width_ * scale) / 2),
-            screen.y + std::max(0, (screen.h - height_ * scale) / 2)};
+    const Placement at = centred_at(screen.w, screen.h, width_, height_, scale);
+    return {screen.x + at.x, screen.y + at.y};
+}
+
+// The window at its scale's size, in the centre of the primary screen again.
+void SdlBackend::resize_and_centre() {
+    SDL_SetWindowSize(window_, width_ * scale_, height_ * scale_);
+    const SDL_Point place = centred(scale_);
+    SDL_SetWindowPosition(window_, place.x, place.y);
 }
 
 void SdlBackend::set_scale(int scale) {
@@ -183,9 +162,7 @@ void SdlBackend::set_scale(int scale) {
     if (scale == scale_) return;
     scale_ = scale;
     set_double_click_radius(scale_);
-    SDL_SetWindowSize(window_, width_ * scale_, height_ * scale_);
-    const SDL_Point place = centred(scale_);
-    SDL_SetWindowPosition(window_, place.x, place.y);
+    resize_and_centre();
     redraw();
 }
 
@@ -311,9 +288,7 @@ void SdlBackend::set_full_screen(bool on) {
         area_ = nullptr;
         area_of_ = blacked_ = SurfaceMark{};
         set_double_click_radius(scale_);
-        SDL_SetWindowSize(window_, width_ * scale_, height_ * scale_);
-        const SDL_Point place = centred(scale_);
-        SDL_SetWindowPosition(window_, place.x, place.y);
+        resize_and_centre();
     }
     redraw();
 }
@@ -354,10 +329,8 @@ bool SdlBackend::translate(const SDL_Event& in, InputEvent& out) {
         case SDL_KEYUP: {
             const SDL_Keysym& key = in.key.keysym;
             const bool pressed = in.type == SDL_KEYDOWN;
-            const FullScreenKeys::Verdict f = full_screen_keys_.take(pressed, key.scancode, key.sym, key.mod);
-            if (f.toggle) set_full_screen(!full_screen_);
-            if (f.kept) return false;
-            const ScaleKeys::Verdict v = scale_keys_.take(pressed, key.scancode, key.sym, key.mod);
+            const WindowKeys::Verdict v = window_keys_.take(pressed, key.scancode, key.sym, key.mod);
+            if (v.toggle) set_full_screen(!full_screen_);
             if (v.step && !full_screen_) set_scale(scale_ + v.step);
             if (v.kept) return false;
             out.kind = in.type == SDL_KEYDOWN ? K::Key : K::KeyUp;

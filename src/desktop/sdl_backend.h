@@ -14,7 +14,7 @@
 // resizable; mouse positions are divided back to 1:1 pixels.
 //
 // Full screen. F11 and Alt+Enter switch to SDL's desktop full screen and back
-// (sdl_full_screen.h): the frame is enlarged there by the largest whole factor
+// (window_keys.h): the frame is enlarged there by the largest whole factor
 // that fits the screen, centred on black, and mouse positions are mapped back
 // through the same offset and factor; back in the window, the window has its
 // scale again and is centred. These keys, too, never reach the game, and the
@@ -33,14 +33,12 @@
 #include "toolkit/backend.h"
 #include "desktop/mixer.h"
 #include "desktop/mixer_cues.h"
-#include "desktop/sdl_full_screen.h"
+#include "desktop/window_keys.h"
+#include "toolkit/placement.h"
 
-#include <SDL_keyboard.h>
 #include <SDL_rect.h>
 #include <SDL_surface.h>
-#include <SDL_scancode.h>
 
-#include <bitset>
 #include <deque>
 #include <memory>
 #include <string>
@@ -52,42 +50,15 @@ union SDL_Event;
 
 namespace kelda {
 
-// The starting factor: the largest one at which the window takes at most 30%
-// of the usable width and of the usable height (1 on any screen up to
-// 2560 x 1440, 2 on 3840 x 2160), raised to the desktop's scale when that is
-// larger (0: the desktop gives none), and never larger than fits on screen.
-int choose_scale(int usable_w, int usable_h, int window_w, int window_h, int desktop_scale);
-
 // The desktop's own scale as a whole number, 0 when it gives none: GDK_SCALE
 // (a whole number), else QT_SCALE_FACTOR, else Xft.dpi / 96 from the X
 // resources (`resources`, their text). Fractions are rounded, halves up.
 // Values that are missing, unreadable or below 1 are passed over.
 int desktop_scale(const char* gdk_scale, const char* qt_scale_factor, const char* resources);
 
-// A coordinate in window pixels at `scale`, back in 1:1 client pixels. Rounds
-// towards minus infinity, so a position left of or above the window stays
-// outside it.
-int to_client(int window_coord, int scale);
-
 // Copies `rect` of `from` (clipped to it) into `to`, a 32-bit surface of the
 // frame's own layout (0x00RRGGBB), each pixel enlarged to a scale x scale block.
 void enlarge(const Pixels& from, SDL_Surface* to, const Area& rect, int scale);
-
-// The keys that the window keeps: Ctrl+Plus (also Ctrl+= and the keypad's
-// plus) steps the scale up, Ctrl+Minus down. A key pressed as such a step is
-// kept until it is released, repeats and release included, even if Ctrl is
-// let go first.
-class ScaleKeys {
-public:
-    struct Verdict {
-        bool kept = false;  // the event does not reach the game
-        int step = 0;       // +1, -1 or 0
-    };
-    Verdict take(bool pressed, SDL_Scancode scancode, SDL_Keycode sym, Uint16 mod);
-
-private:
-    std::bitset<SDL_NUM_SCANCODES> held_;
-};
 
 class SdlBackend : public Backend {
 public:
@@ -127,6 +98,7 @@ private:
     Placement placement() const;
     Placement placement_in(const SDL_Surface* screen) const;
     SDL_Point centred(int scale) const;
+    void resize_and_centre();
 
     SDL_Window* window_ = nullptr;
     // Where frames are enlarged when the window's own surface is not laid out
@@ -134,8 +106,7 @@ private:
     SDL_Surface* staging_ = nullptr;
     int width_, height_;
     int scale_ = 1, max_scale_ = 1;
-    ScaleKeys scale_keys_;
-    FullScreenKeys full_screen_keys_;
+    WindowKeys window_keys_;
     bool full_screen_ = false;
     Placement place_;                // of the frame in the window, as last drawn
     SDL_Surface* area_ = nullptr;    // the frame's place inside the window surface, in full screen
