@@ -1,4 +1,5 @@
-# Kelda: `make run` to play, `make test` to check everything.
+# Kelda: `make run` to play, `make test` to check everything, `make check`
+# while changing the code (builds, then the unit and replay tests alone).
 # `make install PREFIX=...` installs the game (default /usr/local; DESTDIR is
 # honoured), `make package` builds a .deb in $(BUILD)/, `make screenshot`
 # retakes docs/screenshot.png with the end-to-end test at twice the size.
@@ -30,24 +31,23 @@ CI_FUZZ_SECONDS ?= 30
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-# What building and playing need.
-RUN_PACKAGES  = cmake g++ make pkg-config libsdl2-dev zlib1g-dev
+# What building and playing need; stb_image decodes the larger picture sets
+# in the program (a header, no run-time dependency).
+RUN_PACKAGES  = cmake g++ make pkg-config libsdl2-dev zlib1g-dev libstb-dev
 # What the tests need besides: GoogleTest, the asset makers' libraries and
 # font (their outputs are checked against the committed files), a virtual X
 # server with input and screenshot tools and a window manager (full screen is
 # the window manager's to grant) for the end-to-end tests, and the packaging
-# tools and validators (lintian among them) for the package test.
+# tools and validators (lintian among them) for the package test. The asset
+# makers write the larger picture sets with libpng.
 TEST_PACKAGES = libgtest-dev libsdl2-ttf-dev libfontconfig-dev libfreetype-dev fonts-liberation2 \
-                librsvg2-dev libcairo2-dev xvfb xauth xfonts-base xdotool x11-utils imagemagick openbox \
+                librsvg2-dev libcairo2-dev libpng-dev \
+                xvfb xauth xfonts-base xdotool x11-utils imagemagick openbox \
                 clang libclang-rt-dev valgrind \
                 $(PACKAGE_PACKAGES) desktop-file-utils appstream lintian $(WEB_TEST_PACKAGES)
 # What `make package` needs: dpkg-shlibdeps, and `file`, with which CPack
 # finds the programs to hand to it.
 PACKAGE_PACKAGES = dpkg-dev file
-# The larger picture sets: stb_image decodes them in the program (a header,
-# no run-time dependency); the asset makers write them with libpng.
-RUN_PACKAGES  += libstb-dev
-TEST_PACKAGES += libpng-dev
 
 PREFIX ?= /usr/local
 
@@ -67,25 +67,30 @@ SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 WERROR = $(if $(CI),-DKELDA_WERROR=ON,)
 
 FUZZ_CMAKE = -DCMAKE_CXX_COMPILER=clang++ -DKELDA_FUZZ=ON -DKELDA_SANITIZE=ON -DKELDA_TESTS=OFF \
-             -DKELDA_ASSET_TOOLS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)
+             -DKELDA_ASSET_TOOLS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: run test build web run-web web-build fuzz soak bench install package screenshot setup-run setup-test \
+# Configures the build folder $(1) with the CMake arguments $(2) (and
+# CMAKE_ARGS), then builds it: everything, or only the targets $(3).
+define configure_and_build
+	cmake -S . -B $(1) $(2) $(CMAKE_ARGS)
+	cmake --build $(1) -j $(JOBS) $(if $(3),--target $(3))
+endef
+
+.PHONY: run test check build web run-web web-build fuzz soak bench install package screenshot setup-run setup-test \
         setup-bench setup-package setup-web setup-web-tests clean
 
 run: setup-run build
 	./$(BUILD)/kelda
 
 test: setup-test setup-web-tests
-	cmake -S . -B $(BUILD) $(WERROR) -DKELDA_WEB_SITE=$(CURDIR)/$(BUILD_WEB) $(CMAKE_ARGS)
-	cmake --build $(BUILD) -j $(JOBS)
+	$(call configure_and_build,$(BUILD),$(WERROR) -DKELDA_WEB_SITE=$(CURDIR)/$(BUILD_WEB))
 	$(MAKE) --no-print-directory web-build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
-	cmake -S . -B $(BUILD_SAN) -DKELDA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug $(WERROR) $(CMAKE_ARGS)
-	cmake --build $(BUILD_SAN) -j $(JOBS)
+	$(call configure_and_build,$(BUILD_SAN),-DKELDA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug $(WERROR))
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
 	  ctest --test-dir $(BUILD_SAN) --output-on-failure -j $(JOBS)
 	@if command -v clang++ >/dev/null; then \
-	  cmake -S . -B $(BUILD_FUZZ) $(FUZZ_CMAKE) -DKELDA_FUZZ_SECONDS=$(CI_FUZZ_SECONDS) && \
+	  cmake -S . -B $(BUILD_FUZZ) $(FUZZ_CMAKE) -DKELDA_FUZZ_SECONDS=$(CI_FUZZ_SECONDS) $(CMAKE_ARGS) && \
 	  cmake --build $(BUILD_FUZZ) -j $(JOBS) --target play_fuzzer wave_fuzzer && \
 	  ctest --test-dir $(BUILD_FUZZ) --output-on-failure -j 2; \
 	else echo "No clang++ here: no fuzzing campaign"; fi
@@ -93,8 +98,7 @@ test: setup-test setup-web-tests
 # Every fuzz target for FUZZ_SECONDS from the committed seeds; what it finds
 # new stays in $(BUILD_FUZZ)/fuzz/work, crashes beside it.
 fuzz: setup-test
-	cmake -S . -B $(BUILD_FUZZ) $(FUZZ_CMAKE) -DKELDA_FUZZ_SECONDS=$(FUZZ_SECONDS)
-	cmake --build $(BUILD_FUZZ) -j $(JOBS) --target play_fuzzer wave_fuzzer
+	$(call configure_and_build,$(BUILD_FUZZ),$(FUZZ_CMAKE) -DKELDA_FUZZ_SECONDS=$(FUZZ_SECONDS),play_fuzzer wave_fuzzer)
 	ctest --test-dir $(BUILD_FUZZ) --output-on-failure -j 2 --timeout $$(( $(FUZZ_SECONDS) + 600 ))
 	@grep -hE "^Test:|stat::number_of_executed_units|stat::new_units_added|events checked" \
 	  $(BUILD_FUZZ)/Testing/Temporary/LastTest.log
@@ -108,23 +112,29 @@ soak: setup-test build
 # Micro-benchmarks, instruction counts, start-up, latency and idle cost, as
 # one table; Release build of its own; and the web edition's figures.
 bench: setup-bench
-	cmake -S . -B $(BUILD_BENCH) -DCMAKE_BUILD_TYPE=Release -DKELDA_BENCH=ON -DKELDA_TESTS=OFF \
-	  -DKELDA_ASSET_TOOLS=OFF $(CMAKE_ARGS)
-	cmake --build $(BUILD_BENCH) -j $(JOBS)
+	$(call configure_and_build,$(BUILD_BENCH),-DCMAKE_BUILD_TYPE=Release -DKELDA_BENCH=ON -DKELDA_TESTS=OFF \
+	  -DKELDA_ASSET_TOOLS=OFF)
 	$(MAKE) --no-print-directory web-build
 	bash bench/run.sh $(BUILD_BENCH) $(CURDIR)/$(BUILD_WEB)
 
 build:
-	cmake -S . -B $(BUILD) $(WERROR) $(CMAKE_ARGS)
+	$(call configure_and_build,$(BUILD),$(WERROR))
+
+# The quick round while changing the code: configures $(BUILD) if it has
+# never been configured (installing the test packages first), builds it, and
+# runs the unit and replay tests alone, a few seconds. `make test` runs the rest.
+check:
+	@[ -f $(BUILD)/CMakeCache.txt ] || { $(MAKE) --no-print-directory setup-test && \
+	  cmake -S . -B $(BUILD) $(WERROR) $(CMAKE_ARGS); }
 	cmake --build $(BUILD) -j $(JOBS)
+	ctest --test-dir $(BUILD) -L '^(unit|replay)$$' --no-tests=error --output-on-failure -j $(JOBS)
 
 # The web edition in $(BUILD_WEB)/: index.html, kelda.js, kelda.wasm, the wave
 # files, the icons, the manifest and service worker, and kelda.html. The embedder runs on this machine, from $(BUILD).
 web: setup-run setup-web web-build
 
 web-build:
-	cmake -S . -B $(BUILD) $(WERROR) $(CMAKE_ARGS)
-	cmake --build $(BUILD) -j $(JOBS) --target kelda-embed
+	$(call configure_and_build,$(BUILD),$(WERROR),kelda-embed)
 	emcmake cmake -S . -B $(BUILD_EMSCRIPTEN) -DCMAKE_BUILD_TYPE=Release $(WERROR) \
 	  -DKELDA_EMBED=$(CURDIR)/$(BUILD)/kelda-embed -DKELDA_WEB_SITE=$(CURDIR)/$(BUILD_WEB)
 	cmake --build $(BUILD_EMSCRIPTEN) -j $(JOBS)
