@@ -1,6 +1,5 @@
 #include "main.h"
 
-#include "toolkit/application.h"
 #include "toolkit/virtual_keys.h"
 
 namespace {
@@ -84,14 +83,10 @@ void TForm1::play_cue(kelda::MediaPlayer& player) {
     if (state.sound) player.Play();
 }
 
-// ---- the window ----
-
 void TForm1::FormShow() {
     state.playing = false;
     state.sound = true;
 }
-
-// ---- the tick ----
 
 void TForm1::Timer1Timer() {
     GameState& g = state;
@@ -117,16 +112,7 @@ void TForm1::Timer1Timer() {
         Label4.Hide();
     }
 
-    for (int n = 3; n >= 1; --n) {  // tick-time catch: tossed by this tick's move
-        Column& c = column(n);
-        if (g.cook != n || g.*c.phase != kCatchPhase) continue;
-        g.*c.phase = kCaughtPhase;
-        c.lowered->Hide();
-        c.raised->Show();
-        c.food[0]->Hide();
-        c.food[1]->Show();
-        g.*c.go = true;
-    }
+    catch_at_cook(true);
 
     g.tick += 1;
     if (g.tick >= g.speed) {  // a step
@@ -143,8 +129,6 @@ void TForm1::Timer1Timer() {
     move();
 }
 
-// ---- flight and scoring ----
-
 void TForm1::move() {
     GameState& g = state;
     for (Column& c : columns) {
@@ -159,20 +143,9 @@ void TForm1::move() {
             c.food[kFlight[phase].shown - 1]->Show();
         }
     }
-    if (g.cook >= 1 && g.cook <= 3) {  // the pose of the cook's pan
-        Column& c = column(g.cook);
-        if (g.*c.phase == kTossPhase) {
-            c.lowered->Hide();
-            c.raised->Show();
-        } else {
-            c.raised->Hide();
-            c.lowered->Show();
-        }
-    }
+    pose_pan();
     down();
 }
-
-// ---- drops, misses and game over ----
 
 void TForm1::down() {
     GameState& g = state;
@@ -217,8 +190,6 @@ void TForm1::down() {
     g.hold1 = g.hold2 = g.hold3 = 0;
 }
 
-// ---- new game and round start ----
-
 void TForm1::start() {
     GameState& g = state;
     Image2.Hide();
@@ -262,13 +233,10 @@ void TForm1::new_() {
     g.half = false;
     g.speed = kStartSpeed;
     start();
-    g.paused = false;
     g.hold1 = g.hold2 = g.hold3 = 0;
     g.score = 0;
     g.lastspeedup = 0;
 }
-
-// ---- player controls ----
 
 void TForm1::FormKeyDown(uint16_t key) {
     GameState& g = state;
@@ -288,22 +256,43 @@ void TForm1::FormKeyDown(uint16_t key) {
             if (c.number == g.cook) c.figure->Show();
         for (Column& c : columns)
             if (c.number != g.cook) c.figure->Hide();
-        if (g.cook >= 1 && g.cook <= 3) {
-            Column& c = column(g.cook);
-            (g.*c.phase == kTossPhase ? c.raised : c.lowered)->Show();
-        }
+        pose_pan();  // both pans were just hidden: only the Show acts
         g.go1 = g.go2 = g.go3 = false;
-        for (int n = 3; n >= 1; --n) {  // key-time catch: waits at phase 1 for the next step
-            Column& c = column(n);
-            if (g.cook != n || g.*c.phase != kCatchPhase) continue;
-            g.*c.phase = kCaughtPhase;
-            c.food[0]->Hide();
-            c.food[1]->Show();
-        }
+        catch_at_cook(false);
         move();
     }
     if (key == vk::kS) flip_sound();
     if (key == vk::kP) pause_toggle();
+}
+
+// The catch: the food of the cook's column, falling at kCatchPhase, goes back
+// to kCaughtPhase. At a tick the pan flips up with it and this tick's move
+// tosses it on; at a key press it waits at phase 1 for the next step.
+void TForm1::catch_at_cook(bool at_tick) {
+    GameState& g = state;
+    for (int n = 3; n >= 1; --n) {
+        Column& c = column(n);
+        if (g.cook != n || g.*c.phase != kCatchPhase) continue;
+        g.*c.phase = kCaughtPhase;
+        if (at_tick) {
+            c.lowered->Hide();
+            c.raised->Show();
+        }
+        c.food[0]->Hide();
+        c.food[1]->Show();
+        if (at_tick) g.*c.go = true;
+    }
+}
+
+// The pose of the cook's pan: raised while the food of the cook's column has
+// just been tossed (kTossPhase), lowered otherwise.
+void TForm1::pose_pan() {
+    GameState& g = state;
+    if (g.cook < 1 || g.cook > 3) return;
+    Column& c = column(g.cook);
+    const bool raised = g.*c.phase == kTossPhase;
+    (raised ? c.lowered : c.raised)->Hide();
+    (raised ? c.raised : c.lowered)->Show();
 }
 
 void TForm1::FormKeyUp(uint16_t) {

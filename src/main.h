@@ -37,7 +37,18 @@ public:
 
     GameState state;
 
-    // The window's components, by their names in the window description.
+    // The window's components, by their names in the window description:
+    //   Image1 the case; pov1-pov3 the cook in columns 1-3, hp1/hp2, hp3/hp4
+    //   and hp5/hp6 his pan raised / lowered in each;
+    //   katleta1-5, sasiska1-5, riba1-5 the cutlet, the sausage and the fish
+    //   of columns 1-3 at flight positions 1 (pan level) to 5 (top), down1-3
+    //   each on the floor; mouse1 the mouse waiting, mouse2-4 the mouse
+    //   eating at columns 1-3, bigmouse the big mouse of an odd drop;
+    //   Label1 the score, Label2-4 the miss marks;
+    //   hot-spots Image3 GAME, Image7 EXIT, Image5 PAUSE, Image13 SOUND, with
+    //   Image2, Image4, Image6, Image12 their pressed looks; Image9 and
+    //   Image11 the right and left red buttons, Image8 and Image10 theirs;
+    //   Timer1 the tick; MediaPlayer1 the step cue, MediaPlayer2 the toss cue.
     kelda::Sprite &Image1, &Image2, &Image3, &Image4, &Image5, &Image6, &Image7, &Image8, &Image9, &Image10,
         &Image11, &Image12, &Image13;
     kelda::Sprite &Label1, &Label2, &Label3, &Label4;
@@ -93,6 +104,8 @@ private:
     Column columns[3];
 
     Column& column(int number) { return columns[number - 1]; }
+    void catch_at_cook(bool at_tick);
+    void pose_pan();
     void pause_toggle();
     void flip_sound();
     void play_cue(kelda::MediaPlayer& player);

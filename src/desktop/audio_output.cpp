@@ -29,7 +29,10 @@ unsigned AudioOutput::open_device() {
     want.freq = Mixer::kRate;
     want.format = AUDIO_S16SYS;
     want.channels = 1;
-    want.samples = 1024;  // about 23 ms: prompt enough for a cue, half the wake-ups of 512
+    // A buffer of 1024 samples: a cue starts within one buffer, prompt enough,
+    // and the device's thread wakes half as often as with 512 (`make bench`
+    // measures what an open device costs).
+    want.samples = 1024;
     want.callback = audio_callback;
     want.userdata = &mixer_;
     return SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);  // opens paused

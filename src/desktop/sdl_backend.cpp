@@ -101,7 +101,12 @@ SdlBackend::SdlBackend(int width, int height, const std::string& caption)
     // Without this SDL probes OpenGL for a surface it never needs: the frame is
     // composed in software and goes straight to the screen.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // A click that brings the window to the front is a click on it too: the
+    // first click on GAME starts a game, as it would in the active window.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // The event thread holds still through the game's pauses (Sleep) and
+    // cannot answer the window manager's pings then: without them, the window
+    // manager never takes the game for hung.
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_PING, "0");
     open_video();
 

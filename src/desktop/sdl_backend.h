@@ -3,10 +3,13 @@
 // input turned into the loop's events, and the cue mixer on SDL's audio
 // device, opened only after the first frame is on screen. Created by the entry.
 //
-// Scaling. The frame is always composed at 1:1 in an offscreen surface of the
-// window surface's format; each repaint enlarges only its changed rectangles
-// by a whole factor, nearest-neighbour, into the window surface and pushes
-// them in one update. The factor starts at choose_scale() of the primary
+// Scaling. The loop composes the frame at the scale of the picture set that
+// suits the factor (the largest set whose scale divides it); each repaint
+// enlarges only its changed rectangles by the rest of the factor,
+// nearest-neighbour, straight into the window surface when that is laid out
+// as the frame is (0x00RRGGBB in 32 bits), else into a staging surface of the
+// frame's own format that is then blitted, converting, to the window
+// surface; and pushes them in one update. The factor starts at choose_scale() of the primary
 // screen's usable area and the desktop's own scale setting (GDK_SCALE,
 // QT_SCALE_FACTOR, else the X resource Xft.dpi / 96); Ctrl+Plus and
 // Ctrl+Minus step it while the game runs. Those two keys stay here and never
@@ -82,9 +85,6 @@ public:
 
     // Sets the window's icon from an ICO file's bytes; a bad icon is ignored.
     void set_icon(const void* ico, size_t size);
-
-    int scale() const { return scale_; }
-    bool full_screen() const { return full_screen_; }
 
 private:
     void open_video();

@@ -40,9 +40,10 @@ class NodeWatch;
 class SdlGamepads {
 public:
     // A pad without a node is read this often while it is open, so that a
-    // press reaches the game within 20 ms at the worst. The price: about 53
-    // wake-ups a second while such a pad is plugged in, above the 43 of an
-    // open sound device; a pad with a node costs none while untouched.
+    // press reaches the game within 20 ms at the worst. The price: a wake-up
+    // at each reading while such a pad is plugged in, a little more often
+    // than an open sound device wakes (`make bench` measures both); a pad
+    // with a node costs none while untouched.
     static constexpr int kUpdateEveryMs = 19;
     // After a device watch notice, or a pad with a node opened, the pads are
     // read on the timer this long.

@@ -1,7 +1,8 @@
 // The glyphs that labels draw: digits and the full stop at the sizes the window
 // uses, pre-rendered from the label face into one sheet with their metrics
 // (assets/glyphs.bmp and glyphs.txt), so that no font is needed at run time.
-// Loaded by SpriteScreen when the window is built.
+// Loaded by Application::glyphs, at 1:1 when the window is built and at a
+// larger scale when its picture set is first wanted.
 #pragma once
 
 #include "toolkit/frame.h"

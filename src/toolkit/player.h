@@ -19,9 +19,11 @@ public:
     MediaPlayer(std::string name, std::string file, const TraceHook& trace)
         : name_(std::move(name)), file_(std::move(file)), trace_(trace) {}
 
-    // Opens FileName from the first of `directories` that has it, checking that
-    // it holds a playable cue. Throws StartupError naming the file. Without
-    // cues (a platform with no sound side at all) the player opens silent.
+    // Opens the player's wave file (named on its line of the window
+    // description) from the first of `directories` that has it, checking
+    // that it holds a playable cue. Throws StartupError naming the file.
+    // Without cues (a platform with no sound side at all) the player opens
+    // silent.
     void Open(const std::vector<std::string>& directories, Cues* cues);
     void Play();
 

@@ -19,7 +19,6 @@ public:
     // A label's text; the label sizes itself to it, growing to the right.
     void SetCaption(const std::string& text);
     const std::string& Caption() const;
-    const std::string& Name() const;
 
 private:
     SpriteScreen* screen_;

@@ -226,7 +226,6 @@ void SpriteScreen::set_text(int index, const std::string& text) {
 }
 
 const std::string& SpriteScreen::text(int index) const { return items_.at(static_cast<size_t>(index)).text; }
-const std::string& SpriteScreen::name(int index) const { return items_.at(static_cast<size_t>(index)).name; }
 ComponentKind SpriteScreen::kind(int index) const { return items_.at(static_cast<size_t>(index)).kind; }
 Area SpriteScreen::area(int index) const { return items_.at(static_cast<size_t>(index)).area; }
 
@@ -304,6 +303,5 @@ void Sprite::Hide() { screen_->hide(index_); }
 bool Sprite::Visible() const { return screen_->shown(index_); }
 void Sprite::SetCaption(const std::string& text) { screen_->set_text(index_, text); }
 const std::string& Sprite::Caption() const { return screen_->text(index_); }
-const std::string& Sprite::Name() const { return screen_->name(index_); }
 
 }  // namespace kelda

@@ -53,7 +53,6 @@ public:
     bool shown(int index) const;
     void set_text(int index, const std::string& text);
     const std::string& text(int index) const;
-    const std::string& name(int index) const;
     ComponentKind kind(int index) const;
     Area area(int index) const;
 

@@ -167,7 +167,6 @@ public:
 };
 
 TEST(EventLoop, AnErrorInAHandlerIsReportedAndTheLoopGoesOn) {
-    WindowDescription layout = parse_window_description(Assets::embedded().description());
     HeadlessBackend backend;
     Application app(backend, Assets::embedded());
     ThrowingForm form(app);
