@@ -1,17 +1,12 @@
 #include "desktop/icon.h"
 
+#include "toolkit/little_endian.h"
+
 #include <SDL.h>
 
 #include <cstdint>
 
 namespace kelda {
-
-namespace {
-
-uint32_t le32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
-uint16_t le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-
-}  // namespace
 
 SDL_Surface* decode_icon(const void* data, size_t size) {
     const uint8_t* bytes = static_cast<const uint8_t*>(data);

@@ -1,6 +1,7 @@
 #include "desktop/wave.h"
 
 #include "desktop/mixer.h"
+#include "toolkit/little_endian.h"
 
 #include <SDL.h>
 
@@ -11,11 +12,6 @@
 namespace kelda {
 
 namespace {
-
-uint32_t le32(const unsigned char* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
-}
 
 // SDL's loader allocates as much as a chunk's header declares before it reads
 // the chunk, so a few bytes claiming gigabytes would be obeyed: every chunk

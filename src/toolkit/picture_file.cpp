@@ -1,5 +1,6 @@
 #include "toolkit/picture_file.h"
 
+#include "toolkit/little_endian.h"
 #include "toolkit/png_image.h"
 
 #include <cstdint>
@@ -8,26 +9,16 @@
 
 namespace kelda {
 
-namespace {
-
-uint32_t le(const uint8_t* p, int bytes) {
-    uint32_t v = 0;
-    for (int i = bytes - 1; i >= 0; --i) v = v << 8 | p[i];
-    return v;
-}
-
-}  // namespace
-
 bool decode_bmp(const void* data, size_t size, Pixels& out, std::string& error) {
     const uint8_t* b = static_cast<const uint8_t*>(data);
     if (size < 54 || b[0] != 'B' || b[1] != 'M') {
         error = "not a bitmap";
         return false;
     }
-    const uint32_t offset = le(b + 10, 4), header = le(b + 14, 4);
-    const int32_t width = static_cast<int32_t>(le(b + 18, 4));
-    const int32_t height = static_cast<int32_t>(le(b + 22, 4));
-    const uint32_t bits = le(b + 28, 2), compression = le(b + 30, 4);
+    const uint32_t offset = le32(b + 10), header = le32(b + 14);
+    const int32_t width = static_cast<int32_t>(le32(b + 18));
+    const int32_t height = static_cast<int32_t>(le32(b + 22));
+    const uint32_t bits = le16(b + 28), compression = le32(b + 30);
     if (header < 40 || bits != 24 || compression != 0) {
         error = "not an uncompressed 24-bit bitmap";
         return false;
