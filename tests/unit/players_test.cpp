@@ -1,13 +1,13 @@
 // Cue players: what a request does in each state of its voice, and which
-// files open.
+// files open. (Which wave files decode: wave_test.cpp.)
 #include "desktop/mixer.h"
 #include "desktop/mixer_cues.h"
 #include "toolkit/player.h"
 #include "toolkit/startup_error.h"
 #include "toolkit/trace.h"
-#include "desktop/wave.h"
 
 #include "support/scratch_dir.h"
+#include "support/wave_files.h"
 
 #include <gtest/gtest.h>
 
@@ -16,53 +16,6 @@
 
 namespace kelda {
 namespace {
-
-// A RIFF WAVE header and `frames` samples of 16-bit mono PCM.
-std::string wave(int rate, int frames, int declared_frames = -1) {
-    if (declared_frames < 0) declared_frames = frames;
-    std::string w = "RIFF";
-    auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) w += static_cast<char>(v >> (8 * i)); };
-    auto u16 = [&](uint16_t v) { w += static_cast<char>(v); w += static_cast<char>(v >> 8); };
-    u32(36 + 2 * declared_frames);
-    w += "WAVEfmt ";
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(static_cast<uint32_t>(rate));
-    u32(static_cast<uint32_t>(rate * 2));
-    u16(2);
-    u16(16);
-    w += "data";
-    u32(static_cast<uint32_t>(2 * declared_frames));
-    for (int i = 0; i < frames; ++i) u16(static_cast<uint16_t>(i % 2 ? 1000 : -1000));
-    return w;
-}
-
-TEST(Wave, OpensShortPcmAndRefusesWhatIsNoPlayableCue) {
-    std::vector<int16_t> samples;
-    std::string error;
-    ASSERT_TRUE(decode_wave(wave(Mixer::kRate, 441).data(), wave(Mixer::kRate, 441).size(), samples, error)) << error;
-    EXPECT_EQ(samples.size(), 441u);
-    const std::string eleven_kHz = wave(11025, 110);
-    ASSERT_TRUE(decode_wave(eleven_kHz.data(), eleven_kHz.size(), samples, error)) << error;
-    EXPECT_NEAR(static_cast<double>(samples.size()), 440.0, 8.0) << "converted once to the mixer's rate";
-
-    struct Bad {
-        const char* name;
-        std::string bytes;
-    } bad[] = {
-        {"text", "this is not a sound\n"},
-        {"empty", ""},
-        {"header without samples", wave(Mixer::kRate, 0)},
-        {"longer than a cue may be", wave(8000, 8000 * (kMaxCueSeconds + 1))},
-        {"truncated header", wave(Mixer::kRate, 10).substr(0, 30)},
-    };
-    for (const Bad& b : bad) {
-        error.clear();
-        EXPECT_FALSE(decode_wave(b.bytes.data(), b.bytes.size(), samples, error)) << b.name;
-        EXPECT_FALSE(error.empty()) << b.name << ": says why";
-    }
-}
 
 TEST(Mixer, ABurstOfRequestsSoundsOnceAndAFinishedCueStartsAgain) {
     Mixer m;
@@ -91,7 +44,7 @@ TEST(MediaPlayer, OpeningNamesTheFileThatFailed) {
     const testing::ScratchDir dir("kelda-players");
     ASSERT_TRUE(dir.ok());
     std::ofstream(dir / "2.wav", std::ios::binary) << "just text";
-    std::ofstream(dir / "1.wav", std::ios::binary) << wave(Mixer::kRate, 200);
+    std::ofstream(dir / "1.wav", std::ios::binary) << testing::wave(Mixer::kRate, 1, 16, 200);
     TraceHook trace;
     Mixer mixer;
     MixerCues cues(mixer);

@@ -4,6 +4,8 @@
 #include "desktop/mixer.h"
 #include "desktop/wave.h"
 
+#include "support/wave_files.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -13,25 +15,7 @@
 namespace kelda {
 namespace {
 
-void put16(std::string& s, uint16_t v) { s += char(v & 255), s += char(v >> 8); }
-void put32(std::string& s, uint32_t v) { put16(s, uint16_t(v & 0xFFFF)), put16(s, uint16_t(v >> 16)); }
-
-// A PCM wave file; `declared` overrides the data chunk's length field.
-std::string wave(int rate, int channels, int bits, uint32_t frames, int64_t declared = -1) {
-    const uint32_t block = uint32_t(channels * bits / 8);
-    std::string fmt;
-    put16(fmt, 1), put16(fmt, uint16_t(channels)), put32(fmt, uint32_t(rate)), put32(fmt, uint32_t(rate) * block);
-    put16(fmt, uint16_t(block)), put16(fmt, uint16_t(bits));
-    std::string data(frames * block, '\x10');
-    std::string body = "WAVEfmt ";
-    put32(body, uint32_t(fmt.size()));
-    body += fmt + "data";
-    put32(body, declared < 0 ? uint32_t(data.size()) : uint32_t(declared));
-    body += data;
-    std::string file = "RIFF";
-    put32(file, uint32_t(body.size()));
-    return file + body;
-}
+using testing::wave;
 
 struct Case {
     const char* what;
@@ -44,12 +28,14 @@ TEST(DecodeWave, OpensCuesAndRefusesWhatIsNotOne) {
     const Case cases[] = {
         {"a tenth of a second at the mixer's rate", wave(Mixer::kRate, 1, 16, 4410), true, 4410},
         {"stereo 8-bit at half the rate, made mono and resampled", wave(Mixer::kRate / 2, 2, 8, 100), true, 200},
+        {"at a quarter of the rate, converted once to the mixer's", wave(Mixer::kRate / 4, 1, 16, 110), true, 440},
         {"a data chunk claiming 4 GB that holds 16 bytes", wave(Mixer::kRate, 1, 16, 8, 0xFF000040u), false, 0},
         {"a data chunk one byte longer than the file", wave(Mixer::kRate, 1, 16, 8, 17), false, 0},
         {"a sound longer than a cue may be", wave(8000, 1, 8, 8000 * (kMaxCueSeconds + 1)), false, 0},
         {"three frames at 1 Hz: a three-second cue", wave(1, 1, 16, 3), true, 3 * Mixer::kRate},
         {"three frames at 262 kHz, less than one sample at the mixer's rate", wave(262145, 1, 16, 3), false, 0},
         {"no sound at all", wave(Mixer::kRate, 1, 16, 0), false, 0},
+        {"a header cut short", wave(Mixer::kRate, 1, 16, 10).substr(0, 30), false, 0},
         {"not a wave file", std::string("just some text, long enough to be read"), false, 0},
         {"nothing", std::string(), false, 0},
     };
