@@ -12,6 +12,40 @@ namespace {
     throw std::runtime_error("glyph metrics, line " + std::to_string(line) + ": " + what);
 }
 
+// A size line: size PX [line HEIGHT] [ascent A].
+FontSize read_size(int line, Words& words) {
+    FontSize size;
+    int ascent = 0;
+    if (!(words >> size.px)) fail(line, "size without pixels");
+    std::string key;
+    while (words >> key) {
+        int* out = key == "line" ? &size.line : key == "ascent" ? &ascent : nullptr;
+        if (!out || !(words >> *out)) fail(line, "unexpected '" + key + "'");
+    }
+    if (size.px <= 0 || size.line <= 0) fail(line, "size needs pixels and a line height");
+    return size;
+}
+
+// A glyph line, added to its size, which an earlier line declared; its
+// rectangle must lie on the sheet.
+void add_glyph(std::vector<FontSize>& sizes, int line, Words& words, const Pixels& sheet) {
+    int px = 0;
+    std::string ch;
+    Glyph g;
+    std::string k1, k2, k3;
+    if (!(words >> px >> ch >> k1 >> g.advance >> k2 >> g.sx >> g.sy >> g.w >> g.h >> k3 >> g.dx >> g.dy) ||
+        ch.size() != 1 || k1 != "advance" || k2 != "sheet" || k3 != "at")
+        fail(line, "expected: glyph PX CHAR advance A sheet X Y W H at DX DY");
+    g.ch = ch[0];
+    if (g.sx < 0 || g.sy < 0 || g.w < 0 || g.h < 0 || g.sx + g.w > sheet.width || g.sy + g.h > sheet.height)
+        fail(line, "rectangle outside the sheet");
+    FontSize* size = nullptr;
+    for (FontSize& s : sizes)
+        if (s.px == px) size = &s;
+    if (!size) fail(line, "glyph of an undeclared size");
+    size->glyphs.push_back(g);
+}
+
 }  // namespace
 
 const Glyph* FontSize::find(char ch) const {
@@ -22,36 +56,12 @@ const Glyph* FontSize::find(char ch) const {
 
 GlyphSheet::GlyphSheet(std::string_view metrics, const Pixels& sheet) {
     for_each_entry(metrics, [&](int line, const std::string& kind, Words& words) {
-        if (kind == "size") {
-            FontSize size;
-            int ascent = 0;
-            if (!(words >> size.px)) fail(line, "size without pixels");
-            std::string key;
-            while (words >> key) {
-                int* out = key == "line" ? &size.line : key == "ascent" ? &ascent : nullptr;
-                if (!out || !(words >> *out)) fail(line, "unexpected '" + key + "'");
-            }
-            if (size.px <= 0 || size.line <= 0) fail(line, "size needs pixels and a line height");
-            sizes_.push_back(size);
-        } else if (kind == "glyph") {
-            int px = 0;
-            std::string ch;
-            Glyph g;
-            std::string k1, k2, k3;
-            if (!(words >> px >> ch >> k1 >> g.advance >> k2 >> g.sx >> g.sy >> g.w >> g.h >> k3 >> g.dx >> g.dy) ||
-                ch.size() != 1 || k1 != "advance" || k2 != "sheet" || k3 != "at")
-                fail(line, "expected: glyph PX CHAR advance A sheet X Y W H at DX DY");
-            g.ch = ch[0];
-            if (g.sx < 0 || g.sy < 0 || g.w < 0 || g.h < 0 || g.sx + g.w > sheet.width || g.sy + g.h > sheet.height)
-                fail(line, "rectangle outside the sheet");
-            FontSize* size = nullptr;
-            for (FontSize& s : sizes_)
-                if (s.px == px) size = &s;
-            if (!size) fail(line, "glyph of an undeclared size");
-            size->glyphs.push_back(g);
-        } else {
+        if (kind == "size")
+            sizes_.push_back(read_size(line, words));
+        else if (kind == "glyph")
+            add_glyph(sizes_, line, words, sheet);
+        else
             fail(line, "unknown line '" + kind + "'");
-        }
     });
 
     // All three channels of the sheet are equal: any one is the coverage.

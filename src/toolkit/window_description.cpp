@@ -16,6 +16,55 @@ bool parse_visibility(const std::string& word, int line) {
     fail(line, "expected shown or hidden, got '" + word + "'");
 }
 
+// The window line: its name, size and caption.
+void read_window(WindowDescription& d, int line, Words& words) {
+    if (!(words >> d.name >> d.width >> d.height >> d.caption)) fail(line, "expected: window NAME WIDTH HEIGHT CAPTION");
+}
+
+// A component's fields after its kind; false when they are too few or ill-formed.
+bool read_component(const std::string& kind, int line, Words& words, ComponentSpec& c) {
+    std::string visibility, key;
+    if (kind == "picture") {
+        c.kind = ComponentKind::Picture;
+        if (!(words >> c.name >> c.left >> c.top >> c.width >> c.height >> visibility >> key >> c.file)) return false;
+        c.shown = parse_visibility(visibility, line);
+        if (key != "keyed" && key != "opaque") fail(line, "expected keyed or opaque, got '" + key + "'");
+        c.keyed = key == "keyed";
+        return true;
+    }
+    if (kind == "label") {
+        c.kind = ComponentKind::Label;
+        if (!(words >> c.name >> c.left >> c.top >> c.width >> c.height >> visibility >> c.font_px >> c.text))
+            return false;
+        c.shown = parse_visibility(visibility, line);
+        return true;
+    }
+    if (kind == "hotspot") {
+        c.kind = ComponentKind::HotSpot;
+        c.shown = true;
+        return static_cast<bool>(words >> c.name >> c.left >> c.top >> c.width >> c.height);
+    }
+    if (kind == "player") {
+        c.kind = ComponentKind::Player;
+        return static_cast<bool>(words >> c.name >> c.file);
+    }
+    if (kind == "timer") {
+        c.kind = ComponentKind::Timer;
+        return static_cast<bool>(words >> c.name >> c.interval_ms);
+    }
+    fail(line, "unknown kind '" + kind + "'");
+}
+
+// Adds a component read from `line`, once nothing is left on the line, its
+// size is not negative and its name is its own.
+void add_component(WindowDescription& d, ComponentSpec c, int line, Words& words) {
+    std::string extra;
+    if (words >> extra) fail(line, "unexpected '" + extra + "'");
+    if (c.width < 0 || c.height < 0) fail(line, "negative size");
+    if (d.find(c.name)) fail(line, "second component named " + c.name);
+    d.components.push_back(std::move(c));
+}
+
 }  // namespace
 
 const ComponentSpec* WindowDescription::find(std::string_view component) const {
@@ -38,47 +87,10 @@ std::vector<std::string> WindowDescription::picture_files() const {
 WindowDescription parse_window_description(std::string_view text) {
     WindowDescription d;
     for_each_entry(text, [&](int line, const std::string& kind, Words& words) {
+        if (kind == "window") return read_window(d, line, words);
         ComponentSpec c;
-        std::string visibility, key;
-        bool ok = false;
-        if (kind == "window") {
-            ok = static_cast<bool>(words >> d.name >> d.width >> d.height >> d.caption);
-            if (!ok) fail(line, "expected: window NAME WIDTH HEIGHT CAPTION");
-            return;
-        } else if (kind == "picture") {
-            c.kind = ComponentKind::Picture;
-            ok = static_cast<bool>(words >> c.name >> c.left >> c.top >> c.width >> c.height >>
-                                   visibility >> key >> c.file);
-            if (ok) {
-                c.shown = parse_visibility(visibility, line);
-                if (key != "keyed" && key != "opaque")
-                    fail(line, "expected keyed or opaque, got '" + key + "'");
-                c.keyed = key == "keyed";
-            }
-        } else if (kind == "label") {
-            c.kind = ComponentKind::Label;
-            ok = static_cast<bool>(words >> c.name >> c.left >> c.top >> c.width >> c.height >>
-                                   visibility >> c.font_px >> c.text);
-            if (ok) c.shown = parse_visibility(visibility, line);
-        } else if (kind == "hotspot") {
-            c.kind = ComponentKind::HotSpot;
-            c.shown = true;
-            ok = static_cast<bool>(words >> c.name >> c.left >> c.top >> c.width >> c.height);
-        } else if (kind == "player") {
-            c.kind = ComponentKind::Player;
-            ok = static_cast<bool>(words >> c.name >> c.file);
-        } else if (kind == "timer") {
-            c.kind = ComponentKind::Timer;
-            ok = static_cast<bool>(words >> c.name >> c.interval_ms);
-        } else {
-            fail(line, "unknown kind '" + kind + "'");
-        }
-        if (!ok) fail(line, "too few or ill-formed fields for a " + kind);
-        std::string extra;
-        if (words >> extra) fail(line, "unexpected '" + extra + "'");
-        if (c.width < 0 || c.height < 0) fail(line, "negative size");
-        if (d.find(c.name)) fail(line, "second component named " + c.name);
-        d.components.push_back(std::move(c));
+        if (!read_component(kind, line, words, c)) fail(line, "too few or ill-formed fields for a " + kind);
+        add_component(d, std::move(c), line, words);
     });
     if (d.width <= 0 || d.height <= 0) throw DescriptionError("window description: no window line");
     return d;
