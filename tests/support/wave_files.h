@@ -6,11 +6,13 @@
 
 namespace kelda::testing {
 
+// Appends a little-endian number, as wave files hold them.
+inline void put16(std::string& s, uint16_t v) { s += char(v & 255), s += char(v >> 8); }
+inline void put32(std::string& s, uint32_t v) { put16(s, uint16_t(v & 0xFFFF)), put16(s, uint16_t(v >> 16)); }
+
 // A PCM wave file of `frames` frames; `declared` overrides the data chunk's
 // length field.
 inline std::string wave(int rate, int channels, int bits, uint32_t frames, int64_t declared = -1) {
-    const auto put16 = [](std::string& s, uint16_t v) { s += char(v & 255), s += char(v >> 8); };
-    const auto put32 = [&](std::string& s, uint32_t v) { put16(s, uint16_t(v & 0xFFFF)), put16(s, uint16_t(v >> 16)); };
     const uint32_t block = uint32_t(channels * bits / 8);
     std::string fmt;
     put16(fmt, 1), put16(fmt, uint16_t(channels)), put32(fmt, uint32_t(rate)), put32(fmt, uint32_t(rate) * block);
