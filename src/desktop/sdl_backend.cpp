@@ -327,57 +327,64 @@ void SdlBackend::sleep_ms(int ms) {
 }
 
 bool SdlBackend::translate(const SDL_Event& in, InputEvent& out) {
-    using K = InputEvent::Kind;
     out = InputEvent{};
     switch (in.type) {
         case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-            const SDL_Keysym& key = in.key.keysym;
-            const bool pressed = in.type == SDL_KEYDOWN;
-            const WindowKeys::Verdict v = window_keys_.take(pressed, key.scancode, key.sym, key.mod);
-            if (v.toggle) set_full_screen(!full_screen_);
-            if (v.step && !full_screen_) set_scale(scale_ + v.step);
-            if (v.kept) return false;
-            out.kind = in.type == SDL_KEYDOWN ? K::Key : K::KeyUp;
-            out.vk = virtual_key(key.sym, key.scancode);
-            return true;
-        }
+        case SDL_KEYUP: return translate_key(in.key, out);
         case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: {
-            out.kind = in.type == SDL_MOUSEBUTTONDOWN ? K::Press : K::Release;
-            const Placement at = placement();
-            out.x = to_client(in.button.x - at.x, at.factor);
-            out.y = to_client(in.button.y - at.y, at.factor);
+        case SDL_MOUSEBUTTONUP:
+            out.kind = in.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::Press : InputEvent::Kind::Release;
+            at_client(in.button.x, in.button.y, out);
             out.button = button_of(in.button.button);
             // Presses alternate single and double: the 2nd, 4th, ... of a run.
             out.double_click = in.type == SDL_MOUSEBUTTONDOWN && in.button.clicks >= 2 && in.button.clicks % 2 == 0;
             return true;
-        }
-        case SDL_MOUSEMOTION: {
-            out.kind = K::Motion;
-            const Placement at = placement();
-            out.x = to_client(in.motion.x - at.x, at.factor);
-            out.y = to_client(in.motion.y - at.y, at.factor);
+        case SDL_MOUSEMOTION:
+            out.kind = InputEvent::Kind::Motion;
+            at_client(in.motion.x, in.motion.y, out);
             return true;
-        }
-        case SDL_QUIT: out.kind = K::Close; return true;
-        case SDL_WINDOWEVENT:
-            if (in.window.event == SDL_WINDOWEVENT_EXPOSED) {
-                push_whole_ = full_screen_;  // the black around the frame is uncovered too
-                out.kind = K::Expose;
-                return true;
-            }
-            if (in.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                redraw();  // a new size has come (in full screen the factor and the place follow it)
-                return false;
-            }
-            if (in.window.event == SDL_WINDOWEVENT_CLOSE) {
-                out.kind = K::Close;
-                return true;
-            }
-            return false;
+        case SDL_QUIT: out.kind = InputEvent::Kind::Close; return true;
+        case SDL_WINDOWEVENT: return translate_window(in.window, out);
         default: return false;
     }
+}
+
+// A key: the window's own keys (full screen, the scale) act and are kept; any
+// other reaches the game by its virtual-key code.
+bool SdlBackend::translate_key(const SDL_KeyboardEvent& in, InputEvent& out) {
+    const bool pressed = in.type == SDL_KEYDOWN;
+    const WindowKeys::Verdict v = window_keys_.take(pressed, in.keysym.scancode, in.keysym.sym, in.keysym.mod);
+    if (v.toggle) set_full_screen(!full_screen_);
+    if (v.step && !full_screen_) set_scale(scale_ + v.step);
+    if (v.kept) return false;
+    out.kind = pressed ? InputEvent::Kind::Key : InputEvent::Kind::KeyUp;
+    out.vk = virtual_key(in.keysym.sym, in.keysym.scancode);
+    return true;
+}
+
+// The window uncovered, resized or asked to close.
+bool SdlBackend::translate_window(const SDL_WindowEvent& in, InputEvent& out) {
+    if (in.event == SDL_WINDOWEVENT_EXPOSED) {
+        push_whole_ = full_screen_;  // the black around the frame is uncovered too
+        out.kind = InputEvent::Kind::Expose;
+        return true;
+    }
+    if (in.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        redraw();  // a new size has come (in full screen the factor and the place follow it)
+        return false;
+    }
+    if (in.event == SDL_WINDOWEVENT_CLOSE) {
+        out.kind = InputEvent::Kind::Close;
+        return true;
+    }
+    return false;
+}
+
+// A position in the window, in the picture's 1:1 client pixels.
+void SdlBackend::at_client(int x, int y, InputEvent& out) const {
+    const Placement at = placement();
+    out.x = to_client(x - at.x, at.factor);
+    out.y = to_client(y - at.y, at.factor);
 }
 
 void SdlBackend::set_pad_start_point(int x, int y) { pads_->set_start_point(x, y); }

@@ -50,6 +50,8 @@
 struct SDL_Window;
 struct SDL_Cursor;
 union SDL_Event;
+struct SDL_KeyboardEvent;
+struct SDL_WindowEvent;
 
 namespace kelda {
 
@@ -89,6 +91,9 @@ public:
 private:
     void open_video();
     bool translate(const SDL_Event& in, InputEvent& out);
+    bool translate_key(const SDL_KeyboardEvent& in, InputEvent& out);
+    bool translate_window(const SDL_WindowEvent& in, InputEvent& out);
+    void at_client(int x, int y, InputEvent& out) const;
     bool take_pending(InputEvent& out);
     SDL_Surface* drawable(SDL_Surface* area);
     void set_scale(int scale);

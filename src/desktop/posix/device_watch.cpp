@@ -16,6 +16,27 @@ constexpr uint32_t kNotices = IN_CREATE | IN_ATTRIB | IN_MOVED_TO;
 
 bool starts_with(const std::string& text, const std::string& prefix) { return text.compare(0, prefix.size(), prefix) == 0; }
 
+// One notice: a folder that has gone is watched again if it comes back; a new
+// name in a watched folder is told when it begins as a pad's device can.
+void take(const inotify_event& notice, const std::vector<DeviceWatch::Folder>& folders, std::vector<int>& watches,
+          const DeviceWatch::Changed& changed) {
+    if (notice.mask & IN_IGNORED) {
+        for (int& wd : watches)
+            if (wd == notice.wd) wd = -1;
+        return;
+    }
+    if (!notice.len) return;
+    const std::string name(notice.name);
+    for (size_t i = 0; i < folders.size(); ++i) {
+        if (watches[i] != notice.wd) continue;
+        for (const std::string& prefix : folders[i].prefixes)
+            if (starts_with(name, prefix)) {
+                changed(name);
+                break;
+            }
+    }
+}
+
 }  // namespace
 
 std::vector<DeviceWatch::Folder> DeviceWatch::input_devices() {
@@ -68,21 +89,7 @@ void DeviceWatch::run() {
         for (ssize_t at = 0; at < n;) {
             const auto* notice = reinterpret_cast<const inotify_event*>(buffer + at);
             at += static_cast<ssize_t>(sizeof(inotify_event) + notice->len);
-            if (notice->mask & IN_IGNORED) {  // the folder has gone; watched again if it comes back
-                for (int& wd : watches_)
-                    if (wd == notice->wd) wd = -1;
-                continue;
-            }
-            if (!notice->len) continue;
-            const std::string name(notice->name);
-            for (size_t i = 0; i < folders_.size(); ++i) {
-                if (watches_[i] != notice->wd) continue;
-                for (const std::string& prefix : folders_[i].prefixes)
-                    if (starts_with(name, prefix)) {
-                        changed_(name);
-                        break;
-                    }
-            }
+            take(*notice, folders_, watches_, changed_);
         }
     }
 }

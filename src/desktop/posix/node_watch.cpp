@@ -19,6 +19,19 @@ void close_all(std::vector<int>& fds) {
     fds.clear();
 }
 
+// Whole milliseconds from `now` until `then`, rounded up.
+int ms_until(Clock::time_point then, Clock::time_point now) {
+    const auto left = std::chrono::duration_cast<std::chrono::microseconds>(then - now).count();
+    return static_cast<int>((left + 999) / 1000);
+}
+
+// Reads the pokes waiting on the pipe's end `fd`, to throw them away.
+void empty(int fd) {
+    char bytes[64];
+    while (read(fd, bytes, sizeof bytes) > 0) {
+    }
+}
+
 }  // namespace
 
 NodeWatch::NodeWatch(Input input, Gone gone, int quiet_ms)
@@ -106,6 +119,47 @@ bool NodeWatch::drain(int fd, bool& input) {
     }
 }
 
+// The descriptors to poll next: the poke pipe's, then every node's. In the
+// quiet spell a node is polled for nothing: poll() still tells of its hanging
+// up or failing. False once the watch is stopping.
+bool NodeWatch::gather(std::vector<pollfd>& fds, std::vector<int>& ids, bool quiet) {
+    fds.assign(1, pollfd{poke_[0], POLLIN, 0});
+    ids.clear();
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (stopping_) return false;
+    close_all(closing_);
+    for (const Node& node : nodes_) {
+        fds.push_back(pollfd{node.fd, static_cast<short>(quiet ? 0 : POLLIN), 0});
+        ids.push_back(node.id);
+    }
+    return true;
+}
+
+// What poll() said of each node: input is drained (and `input` set), a node
+// that hung up or failed is closed, dropped and put in `gone`. False once the
+// watch is stopping.
+bool NodeWatch::take(const std::vector<pollfd>& fds, const std::vector<int>& ids, bool& input,
+                     std::vector<int>& gone) {
+    gone.clear();
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (stopping_) return false;
+    for (size_t i = 1; i < fds.size(); ++i) {
+        const short r = fds[i].revents;
+        if (!r) continue;
+        const int id = ids[i - 1];
+        // Removed since it was polled: it is in closing_, not ours to read.
+        auto it = std::find_if(nodes_.begin(), nodes_.end(), [id](const Node& n) { return n.id == id; });
+        if (it == nodes_.end()) continue;
+        bool alive = !(r & (POLLERR | POLLNVAL));
+        if (alive) alive = (r & POLLIN) ? drain(it->fd, input) : !(r & POLLHUP);
+        if (alive) continue;
+        close(it->fd);
+        nodes_.erase(it);
+        gone.push_back(id);
+    }
+    return true;
+}
+
 void NodeWatch::run() {
     std::vector<pollfd> fds;
     std::vector<int> ids;  // of fds[1...]
@@ -114,53 +168,14 @@ void NodeWatch::run() {
     for (;;) {
         const Clock::time_point now = Clock::now();
         const bool quiet = now < heed_from;
-        fds.assign(1, pollfd{poke_[0], POLLIN, 0});
-        ids.clear();
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            if (stopping_) return;
-            close_all(closing_);
-            // In the quiet spell a node is polled for nothing: poll() still
-            // tells of its hanging up or failing.
-            for (const Node& node : nodes_) {
-                fds.push_back(pollfd{node.fd, static_cast<short>(quiet ? 0 : POLLIN), 0});
-                ids.push_back(node.id);
-            }
-        }
-        int timeout = -1;
-        if (quiet) {
-            const auto left = std::chrono::duration_cast<std::chrono::microseconds>(heed_from - now).count();
-            timeout = static_cast<int>((left + 999) / 1000);
-        }
-        if (poll(fds.data(), fds.size(), timeout) < 0) {
+        if (!gather(fds, ids, quiet)) return;
+        if (poll(fds.data(), fds.size(), quiet ? ms_until(heed_from, now) : -1) < 0) {
             if (errno == EINTR) continue;
             return;
         }
-        if (fds[0].revents) {
-            char bytes[64];
-            while (read(poke_[0], bytes, sizeof bytes) > 0) {
-            }
-        }
+        if (fds[0].revents) empty(poke_[0]);
         bool input = false;
-        gone.clear();
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            if (stopping_) return;
-            for (size_t i = 1; i < fds.size(); ++i) {
-                const short r = fds[i].revents;
-                if (!r) continue;
-                const int id = ids[i - 1];
-                // Removed since it was polled: it is in closing_, not ours to read.
-                auto it = std::find_if(nodes_.begin(), nodes_.end(), [id](const Node& n) { return n.id == id; });
-                if (it == nodes_.end()) continue;
-                bool alive = !(r & (POLLERR | POLLNVAL));
-                if (alive) alive = (r & POLLIN) ? drain(it->fd, input) : !(r & POLLHUP);
-                if (alive) continue;
-                close(it->fd);
-                nodes_.erase(it);
-                gone.push_back(id);
-            }
-        }
+        if (!take(fds, ids, input, gone)) return;
         if (input) {
             heed_from = Clock::now() + std::chrono::milliseconds(quiet_ms_);
             input_();

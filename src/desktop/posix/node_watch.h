@@ -21,6 +21,8 @@
 #include <thread>
 #include <vector>
 
+struct pollfd;
+
 namespace kelda {
 
 class NodeWatch {
@@ -54,6 +56,8 @@ private:
     void run();
     void poke();
     bool drain(int fd, bool& input);
+    bool gather(std::vector<pollfd>& fds, std::vector<int>& ids, bool quiet);
+    bool take(const std::vector<pollfd>& fds, const std::vector<int>& ids, bool& input, std::vector<int>& gone);
 
     Input input_;
     Gone gone_;
