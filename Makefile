@@ -52,9 +52,12 @@ PACKAGE_PACKAGES = dpkg-dev file
 PREFIX ?= /usr/local
 
 # The web edition: Debian's Emscripten (the page's tests and figures also
-# need Chromium, driven by puppeteer-core from tests/web/package-lock.json).
+# need the three browser engines: Chromium and Firefox ESR, driven by
+# puppeteer-core, and WebKitGTK's MiniBrowser through its WebDriver, on an
+# Xvfb with xdotool for the mouse, driven by selenium-webdriver; both from
+# tests/web/package-lock.json).
 WEB_PACKAGES = emscripten python3
-WEB_TEST_PACKAGES = $(WEB_PACKAGES) chromium
+WEB_TEST_PACKAGES = $(WEB_PACKAGES) chromium firefox-esr webkit2gtk-driver xvfb xdotool
 
 # The benchmarks besides.
 BENCH_PACKAGES = libbenchmark-dev libxdamage-dev libxtst-dev python3 $(WEB_TEST_PACKAGES)
@@ -179,7 +182,8 @@ setup-bench: setup-web-tests
 setup-web:
 	$(call install_missing,$(WEB_PACKAGES))
 
-# puppeteer-core and Lighthouse as the lockfile pins them; neither downloads a browser.
+# puppeteer-core, selenium-webdriver and Lighthouse as the lockfile pins them;
+# none downloads a browser.
 setup-web-tests: tests/web/node_modules/.package-lock.json
 
 tests/web/node_modules/.package-lock.json: tests/web/package.json tests/web/package-lock.json

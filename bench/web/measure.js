@@ -84,7 +84,8 @@ async function main() {
   fs.cpSync(site, root, { recursive: true });
   fs.cpSync(floorDir, path.join(root, 'floor'), { recursive: true });
   const server = await serve(root);
-  const browser = await launch();
+  const chromium = await launch('chromium');
+  const browser = chromium.raw;  // puppeteer's own, for its contexts and Chromium's task metrics
   const out = [];
   try {
     const weight = ['index.html', 'kelda.js', 'kelda.wasm'].map((f) => zlib.gzipSync(fs.readFileSync(path.join(site, f)), { level: 9 }).length);
@@ -158,7 +159,7 @@ async function main() {
     out.push(`key_median_ms=${median(same).toFixed(3)} key_max_ms=${Math.max(...same).toFixed(3)} presses=${latency.length} same_task=${same.length}`);
     await keys.close();
   } finally {
-    await browser.close();
+    await chromium.close();
     await server.close();
     fs.rmSync(root, { recursive: true, force: true });
   }

@@ -46,19 +46,17 @@ run(async (t) => {
     // After a click on the page around the notice, Tab comes to the button.
     await page.mouse.click(2, 2);
     await page.keyboard.press('Tab');
-    const focused = await page.evaluateHandle(() => document.activeElement);
-    const node = await page.accessibility.snapshot({ root: focused, interestingOnly: false });
+    const node = await page.focused();
     t.check(node && node.role === 'button' && node.name === 'Start again',
             `Tab reaches ${node ? `${node.role} "${node.name}"` : 'nothing'}, not the button "Start again"`);
-    await focused.dispose();
-    t.clean(page, `before starting again with ${what}`);
+    await t.clean(page, `before starting again with ${what}`);
 
-    const again = await Promise.all([page.waitForNavigation({ timeout: 10000 }), press()]).then(() => true, () => false);
+    const again = await page.navigation(press).then(() => true, () => false);
     t.check(again, `${what} on the button does not start the game again`);
     if (!again) break;
     await clock.idle(page);
     t.same(await t.canvasRgb(page), start.end, `the start-up picture after starting again with ${what}`);
-    t.clean(page, `after starting again with ${what}`);
+    await t.clean(page, `after starting again with ${what}`);
   }
   await server.close();
 });

@@ -35,6 +35,6 @@ run(async (t) => {
   const after = (await sources()).slice(heard.length);
   t.check(after.length === 0, `after S the audio graph still got ${JSON.stringify(after)}`);
   t.same(await t.canvasRgb(page), ref.end, 'the picture after S');
-  t.clean(page, 'the cues');
+  await t.clean(page, 'the cues');
   await server.close();
 });

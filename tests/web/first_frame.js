@@ -40,13 +40,17 @@ run(async (t) => {
     t.check(Buffer.from(icon).equals(fs.readFileSync(path.join(t.site, 'favicon.ico'))) &&
             Buffer.from(icon).equals(fs.readFileSync(path.join(__dirname, '../../assets/icon.ico'))),
             'the favicon is not the game\'s icon');
-    t.clean(page, what);
+    await t.clean(page, what);
+    // The order in which the page asked (the server may take two requests
+    // that came at once in either order).
+    const asked = (await page.requested()).map((u) => new URL(u).pathname.slice(1));
+    t.check(asked.indexOf('2.wav') >= 0 && asked.indexOf('2.wav') < asked.indexOf('1.wav'),
+            `${what}: the cues are not asked for 2.wav first: ${asked.join(', ')}`);
     await page.close();
   }
   const fetched = new Set(server.requests);
   const expected = ['index.html', 'kelda.js', 'kelda.wasm', '2.wav', '1.wav', 'favicon.ico',
                     'manifest.webmanifest', 'service-worker.js', ...builtWorker(t.site).files];
   t.check([...fetched].every((r) => expected.includes(r)), `the page fetched ${[...fetched].join(', ')}`);
-  t.check(server.requests.indexOf('2.wav') < server.requests.indexOf('1.wav'), 'the cues are not fetched 2.wav first');
   await server.close();
 });

@@ -13,7 +13,7 @@ run(async (t) => {
   const worker = builtWorker(t.site);
   await untilKept(page, worker.version, worker.files);
 
-  const cdp = await page.createCDPSession();
+  const cdp = await page.raw.createCDPSession();
   const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
   t.check(installabilityErrors.length === 0, `Chromium finds it not installable: ${JSON.stringify(installabilityErrors)}`);
   const { data, errors } = await cdp.send('Page.getAppManifest');
@@ -40,6 +40,6 @@ run(async (t) => {
   const maskable = icons.filter((i) => (i.purpose || '').includes('maskable'));
   t.check(maskable.length > 0, 'no maskable icon');
   for (const icon of maskable) t.check(icon.corner === 255, `the maskable ${icon.src} is not opaque to its corners`);
-  t.clean(page, 'the installable page');
+  await t.clean(page, 'the installable page');
   await server.close();
 });

@@ -35,6 +35,6 @@ run(async (t) => {
   await page.waitForFunction(() => !document.getElementById('kelda-notice').hidden, { timeout: 10000 })
     .catch(() => t.check(false, 'EXIT did not close the game'));
   judge(await auditPage(page, CATEGORIES), 'the page after EXIT');
-  t.clean(page, 'the page');
+  await t.clean(page, 'the page');
   await server.close();
 });

@@ -31,6 +31,6 @@ run(async (t) => {
   await game.until(1500);
   await game.click(...PAUSE);
   t.has(await game.check('a single click on PAUSE after 500 ms'), 'resumed', /paused=0 .*timer=on/);
-  t.clean(page, 'the mouse');
+  await t.clean(page, 'the mouse');
   await server.close();
 });

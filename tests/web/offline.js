@@ -20,7 +20,7 @@ run(async (t) => {
   t.check(set.length > 0, 'the worker keeps no set for factor 2');
   await untilKept(page, worker.version, [...worker.files, ...set]);
 
-  await page.setOfflineMode(true);
+  await page.offline();  // where the engine can be told so; the server goes either way
   await server.close();
   await page.reload();
   await page.waitForFunction(() => document.getElementById('kelda').width === 746, { timeout: 20000 })
@@ -34,5 +34,5 @@ run(async (t) => {
   const ref = await game.check('a game played offline');
   t.check(/score=1 /.test(ref.state), `the offline game is not as meant: ${ref.state}`);
   await heardAsAsked(t, page, ref.trace, 'offline');
-  t.clean(page, 'the page offline');
+  await t.clean(page, 'the page offline');
 });

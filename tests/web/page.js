@@ -12,7 +12,7 @@ run(async (t) => {
   const server = await t.serve(t.site);
   const page = await t.open(t.browser, server.url);
   await clock.idle(page);
-  const layout = () => page.evaluate(() => {
+  const layout = (p) => p.evaluate(() => {
     const c = document.getElementById('kelda'), dpr = window.devicePixelRatio;
     const px = (v) => parseFloat(v) * dpr;
     return { w: px(c.style.width), h: px(c.style.height), x: px(c.style.left), y: px(c.style.top) };
@@ -26,10 +26,30 @@ run(async (t) => {
     { width: 300, height: 200, dpr: 1, factor: 1 },
   ];
   for (const s of sizes) {
-    await page.setViewport({ width: s.width, height: s.height, deviceScaleFactor: s.dpr });
-    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
-    const l = await layout();
     const what = `${s.width} x ${s.height} at ${s.dpr} device pixels per CSS pixel`;
+    if (!Number.isInteger(s.dpr) && !t.browser.can.fractionalDensity) {
+      t.note(`no case at ${what}: the engine draws at whole device pixels per CSS pixel only`);
+      continue;
+    }
+    const viewport = { width: s.width, height: s.height, deviceScaleFactor: s.dpr };
+    // Where the engine cannot change the density of an open page, a page opened at it.
+    const other = s.dpr !== 1 && !t.browser.can.densityChange;
+    let p = page;
+    try {
+      if (other) {
+        p = await t.open(server.url, { viewport });
+        await clock.idle(p);
+      } else {
+        await page.setViewport(viewport);
+      }
+    } catch (e) {
+      if (!e.cannot) throw e;
+      t.note(`no case at ${what}: ${e.message}`);
+      if (other) await p.close();
+      continue;
+    }
+    await p.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+    const l = await layout(p);
     t.check(Math.abs(l.w - 373 * s.factor) < 0.01 && Math.abs(l.h - 229 * s.factor) < 0.01,
             `${what}: the picture is ${l.w} x ${l.h} device pixels, not ${s.factor} times its size`);
     t.check(Math.abs(l.x - Math.round(l.x)) < 0.01 && Math.abs(l.y - Math.round(l.y)) < 0.01,
@@ -38,6 +58,7 @@ run(async (t) => {
       t.check(Math.abs(l.x - Math.floor((s.width * s.dpr - l.w) / 2)) <= 1 &&
               Math.abs(l.y - Math.floor((s.height * s.dpr - l.h) / 2)) <= 1, `${what}: the picture is not centred`);
     }
+    if (other) await p.close();
   }
   await page.setViewport({ width: 600, height: 400 });
 
@@ -108,6 +129,6 @@ run(async (t) => {
   await page.keyboard.press('Enter');
   t.check(!(await box()), 'Return does not dismiss the error box');
   t.check(await page.evaluate(() => globalThis.keldaTestClock.waiting()), 'the loop does not go on after the box');
-  t.clean(page, 'the page');
+  await t.clean(page, 'the page');
   await server.close();
 });

@@ -69,7 +69,7 @@ run(async (t) => {
   await new Promise((resolve) => setTimeout(resolve, 300));
   t.check(!server.requests.some((r) => r.includes('@2x')), 'a page at factor 1 fetched the set for factor 2');
   t.same(await t.canvasRgb(small), start.end, 'the start-up picture at factor 1 with a set for factor 2 beside it');
-  t.clean(small, 'a page at factor 1');
+  await t.clean(small, 'a page at factor 1');
   await small.close();
 
   const page = await t.open(t.browser, server.url, { viewport: { width: 1000, height: 700 }, before: withSet });
@@ -86,6 +86,6 @@ run(async (t) => {
     .catch(() => t.check(false, 'back at factor 1 the canvas kept the set for factor 2'));
   await clock.idle(page);
   t.same(await t.canvasRgb(page), start.end, 'the start-up picture back at factor 1');
-  t.clean(page, 'the picture sets');
+  await t.clean(page, 'the picture sets');
   await server.close();
 });

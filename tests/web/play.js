@@ -50,6 +50,6 @@ run(async (t) => {
   await game.until(11600);
   t.has(await game.check('resumed with PAUSE'), 'the resume', /paused=0 .*timer=on/);
 
-  t.clean(page, 'the game');
+  await t.clean(page, 'the game');
   await server.close();
 });

@@ -21,9 +21,7 @@ run(async (t) => {
 
   const asked = [];
   const open = async (viewport) => {
-    const page = await t.open(t.browser, 'about:blank', { viewport, before: `(${countSources})()` });
-    page.on('request', (r) => asked.push(r.url()));
-    await page.goto(url);
+    const page = await t.open(t.browser, url, { viewport, before: `(${countSources})()` });
     await clock.idle(page);
     return page;
   };
@@ -38,7 +36,8 @@ run(async (t) => {
   const ref = await game.check('a game from disk');
   t.check(/drops=1 /.test(ref.state), `the game from disk is not as meant: ${ref.state}`);
   await heardAsAsked(t, page, ref.trace, 'from disk');
-  t.clean(page, 'the page from disk');
+  await t.clean(page, 'the page from disk');
+  asked.push(...await page.requested());
   await page.close();
 
   const large = await open({ width: 1000, height: 700 });
@@ -46,7 +45,8 @@ run(async (t) => {
     .catch(() => t.check(false, 'at factor 2 the page from disk never took the set it carries'));
   await clock.idle(large);
   t.same(await t.canvasRgb(large), t.reference([], 2).end, 'the first frame from disk at factor 2');
-  t.clean(large, 'the page from disk at factor 2');
+  await t.clean(large, 'the page from disk at factor 2');
+  asked.push(...await large.requested());
 
   const elsewhere = asked.filter((u) => u !== url && !u.startsWith('data:') && u !== 'about:blank');
   t.check(elsewhere.length === 0, `the page from disk asked for ${elsewhere.join(', ')}`);

@@ -36,7 +36,7 @@ run(async (t) => {
     t.check(seen.hidden && seen.size.join('x') === '300x150', `${c.what}: a game picture was drawn`);
     t.check(seen.waits === 0, `${c.what}: the loop ran (${seen.waits} waits)`);
     t.check(!seen.again, `${c.what}: a failed start offers to start again`);
-    t.clean(page, c.what);
+    await t.clean(page, c.what);
     await page.close();
     await server.close();
   }

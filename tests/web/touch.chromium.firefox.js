@@ -3,6 +3,8 @@
 // the cook, while a mouse click on a red button only shows its pressed look,
 // as on the desktop. Each picture against the replay of the same script.
 // Two fingers spread apart on the picture or around it do not zoom the page.
+// WebKitGTK's driver has no touch (it makes a touch into mouse events), so
+// this runs in Chromium and Firefox.
 'use strict';
 const { run, at, clock, Game, SPOTS } = require('./lib/harness');
 
@@ -42,17 +44,8 @@ run(async (t) => {
   await game.click(...RIGHT_BUTTON);
   t.has(await game.check('a mouse click on the right red button'), 'a click only shows the pressed look', /cook=2 /);
 
-  const cdp = await page.target().createCDPSession();
-  const frame = () => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
   const pinch = async (x, y) => {
-    const fingers = (d) => [{ x: x - d, y, id: 1 }, { x: x + d, y, id: 2 }];
-    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: fingers(10) });
-    for (let d = 15; d <= 150; d += 5) {
-      await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: fingers(d) });
-      await frame();
-    }
-    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-    await frame();
+    await page.pinch(x, y, 10, 150);
     return page.evaluate(() => visualViewport.scale);
   };
   const middle = await at(page, 186, 114), above = await at(page, 186, -30);
@@ -60,7 +53,6 @@ run(async (t) => {
     const scale = await pinch(x, y);
     t.check(scale === 1, `a pinch ${what} zoomed the page to ${scale}`);
   }
-  await cdp.detach();
-  t.clean(page, 'touch');
+  await t.clean(page, 'touch');
   await server.close();
 });

@@ -74,7 +74,7 @@ run(async (t) => {
     .catch(() => t.check(false, 'the next build never replaced the cache'));
   const after = await cachedDigests(page);
   for (const name of [...next.files, ...set]) {
-    const want = crypto.createHash('sha256').update(fs.readFileSync(path.join(live, name))).digest('hex');
+    const want = crypto.createHash('sha256').update(t.served(name, fs.readFileSync(path.join(live, name)))).digest('hex');
     t.check(after[`kelda-${next.version}/${name}`] === want, `the kept ${name} is not the next build's`);
   }
   t.check(Object.keys(after).every((k) => k.startsWith(`kelda-${next.version}/`)), 'files of the old build are still kept');
@@ -82,7 +82,7 @@ run(async (t) => {
   await page.reload();
   t.check(await page.evaluate(() => document.documentElement.outerHTML.includes('<!-- the next build -->')),
           'the visit after the update does not show the next build\'s page');
-  t.clean(page, 'the updated page');
+  await t.clean(page, 'the updated page');
   await server.close();
   fs.rmSync(root, { recursive: true, force: true });
 });

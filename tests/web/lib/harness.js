@@ -1,20 +1,22 @@
 // What the web edition's tests share: the built folder served on 127.0.0.1 at
-// a free port by the test itself, Debian's Chromium driven by puppeteer-core
-// with a fresh profile, the page's console watched for errors, the canvas
-// read back, and kelda-replay's pictures for the same script as the
-// reference.
+// a free port by the test itself, one of the three browser engines
+// (lib/engines.js: Chromium, Firefox, WebKitGTK) with a fresh profile, the
+// page's console watched for errors, the canvas read back, and
+// kelda-replay's pictures for the same script as the reference.
 //
-// Each test is run by ctest as: node TEST.js SITE_DIR KELDA_REPLAY WORK_DIR
+// Each test is run by ctest as: node TEST.js SITE_DIR KELDA_REPLAY WORK_DIR [ENGINE]
+// (ENGINE: chromium, firefox or webkit; chromium when not given). A test
+// that only one engine can run names it in its file name (NAME.chromium.js).
 'use strict';
 
-const { execFileSync, spawnSync } = require('child_process');
+const { execFileSync } = require('child_process');
 const fs = require('fs');
 const http = require('http');
-const os = require('os');
 const path = require('path');
-const puppeteer = require('puppeteer-core');
+const { ENGINES, launchEngine, injectPreloads } = require('./engines');
 
-const [site, replay, work] = process.argv.slice(2);
+const [site, replay, work, engineArg] = process.argv.slice(2);
+let engine = engineArg || 'chromium';
 
 const TYPES = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
@@ -22,11 +24,23 @@ const TYPES = {
   '.webmanifest': 'application/manifest+json',
 };
 
+// What the server sends for the file `name` that holds `body`: the file as
+// it is, but that in webkit an HTML document carries the harness's script
+// (lib/engines.js).
+function served(name, body) {
+  return engine === 'webkit' && /\.html$/.test(name) ? injectPreloads(body) : body;
+}
+
 // Serves `dir`; `files` replaces or adds files by name (null: missing).
 function serve(dir, files = {}) {
   const requests = [];
   const server = http.createServer((req, res) => {
     const name = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
+    if (name === 'kelda-test-blank') {  // where a webkit page takes its name (lib/engines.js)
+      res.writeHead(200, { 'Content-Type': 'text/html', 'Cache-Control': 'no-store' });
+      res.end('<!doctype html><title>blank</title>');
+      return;
+    }
     requests.push(name);
     let body = Object.prototype.hasOwnProperty.call(files, name) ? files[name] : undefined;
     if (body === undefined && !name.includes('..')) {
@@ -39,7 +53,7 @@ function serve(dir, files = {}) {
     }
     res.writeHead(200, { 'Content-Type': TYPES[path.extname(name)] || 'application/octet-stream',
                          'Cache-Control': 'no-store' });
-    res.end(body);
+    res.end(served(name, body));
   });
   return new Promise((resolve) => {
     server.listen(0, '127.0.0.1', () => {
@@ -49,61 +63,63 @@ function serve(dir, files = {}) {
   });
 }
 
-// Chromium from CHROME_PATH, else the first of Debian's names on PATH.
-function chromium() {
-  if (process.env.CHROME_PATH) return process.env.CHROME_PATH;
-  for (const name of ['chromium', 'chromium-browser']) {
-    const found = spawnSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).stdout.trim();
-    if (found) return found;
-  }
-  throw new Error('no Chromium: install Debian\'s chromium package or set CHROME_PATH');
-}
+// The engine's browser with a fresh profile (chromium unless named).
+function launch(name = engine) { return launchEngine(name); }
 
-async function launch() {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'kelda-chromium-'));
-  const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-                '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');  // Chromium refuses root otherwise
-  const browser = await puppeteer.launch({ executablePath: chromium(), headless: true, args });
-  const close = browser.close.bind(browser);
-  browser.close = async () => {
-    await close();
-    fs.rmSync(profile, { recursive: true, force: true });
-  };
-  return browser;
-}
+const VIRTUAL_CLOCK = fs.readFileSync(path.join(__dirname, 'virtual_clock.js'), 'utf8');
 
-// A page of the game: console errors and page errors recorded, and (unless
-// `realClock`) the test's clock put in before the page's script runs.
+// A page of the game at `viewport` (CSS pixels, deviceScaleFactor device
+// pixels to each, hasTouch): console errors and page errors recorded, and
+// (unless `realClock`) the test's clock put in before the page's script
+// runs, with the script `before` if given.
 async function open(browser, url, { viewport = { width: 600, height: 400 }, realClock = false, before } = {}) {
-  const page = await browser.newPage();
-  page.problems = [];
-  page.allowed = [];
-  page.on('console', (m) => {
-    if (m.type() === 'error') page.problems.push(`console error: ${m.text()}`);
-  });
-  page.on('pageerror', (e) => page.problems.push(`page error: ${e.message}`));
+  const page = await browser.newPage(viewport);
   await page.setViewport(viewport);
-  if (!realClock) await page.evaluateOnNewDocument(fs.readFileSync(path.join(__dirname, 'virtual_clock.js'), 'utf8'));
-  if (before) await page.evaluateOnNewDocument(before);
+  if (!realClock) await page.addScript(VIRTUAL_CLOCK);
+  if (before) await page.addScript(before);
   await page.goto(url);
   return page;
 }
 
-function problems(page) {
-  return page.problems.filter((p) => !page.allowed.some((a) => a.test(p)));
+async function problems(page) {
+  const seen = page.readProblems ? await page.readProblems() : page.problems;
+  return seen.filter((p) => !page.allowed.some((a) => a.test(p)));
 }
 
-// The canvas's pixels as RGB bytes, row by row.
+// The canvas's pixels as RGB bytes, row by row (the canvas's own pixels,
+// which the page makes the device pixels that it covers).
 async function canvasRgb(page) {
   const { width, height, rgb } = await page.evaluate(() => {
     const c = document.getElementById('kelda');
     const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
-    const out = [];
-    for (let i = 0; i < d.length; i += 4) out.push(d[i], d[i + 1], d[i + 2]);
-    return { width: c.width, height: c.height, rgb: out };
+    const out = new Uint8Array(c.width * c.height * 3);
+    for (let i = 0, o = 0; i < d.length; i += 4) {
+      out[o++] = d[i];
+      out[o++] = d[i + 1];
+      out[o++] = d[i + 2];
+    }
+    let text = '';
+    for (let i = 0; i < out.length; i += 0x8000) text += String.fromCharCode.apply(null, out.subarray(i, i + 0x8000));
+    return { width: c.width, height: c.height, rgb: btoa(text) };
   });
-  return { width, height, rgb: Buffer.from(rgb) };
+  return { width, height, rgb: Buffer.from(rgb, 'base64') };
+}
+
+// The canvas as the browser shows it: its area of a screenshot of the
+// viewport, in device pixels.
+async function canvasShot(page) {
+  const shot = await page.screenshot();
+  const r = await page.evaluate(() => {
+    const b = document.getElementById('kelda').getBoundingClientRect();
+    return { x: b.left * devicePixelRatio, y: b.top * devicePixelRatio,
+             w: b.width * devicePixelRatio, h: b.height * devicePixelRatio };
+  });
+  const x0 = Math.round(r.x), y0 = Math.round(r.y), w = Math.round(r.w), h = Math.round(r.h);
+  if (x0 < 0 || y0 < 0 || x0 + w > shot.width || y0 + h > shot.height)
+    throw new Error(`the canvas (${x0}, ${y0}, ${w} x ${h}) lies outside the screenshot of ${shot.width} x ${shot.height}`);
+  const rgb = Buffer.alloc(w * h * 3);
+  for (let y = 0; y < h; ++y) shot.rgb.copy(rgb, 3 * y * w, 3 * ((y0 + y) * shot.width + x0), 3 * ((y0 + y) * shot.width + x0 + w));
+  return { width: w, height: h, rgb };
 }
 
 // A 24-bit bitmap (as kelda-replay writes it) as RGB bytes, rows top-down.
@@ -163,7 +179,12 @@ function differing(actual, expected, what) {
 // Runs the test body; prints PASS or every failure and sets the exit code.
 async function run(body) {
   if (!site || !replay || !work) {
-    console.error('usage: node TEST.js SITE_DIR KELDA_REPLAY WORK_DIR');
+    console.error('usage: node TEST.js SITE_DIR KELDA_REPLAY WORK_DIR [ENGINE]');
+    process.exit(2);
+  }
+  const only = path.basename(require.main.filename, '.js').split('.').slice(1);
+  if (!ENGINES.includes(engine) || (only.length && !only.includes(engine))) {
+    console.error(`FAIL: no engine "${engine}" for this test: it runs in ${(only.length ? only : ENGINES).join(', ')}`);
     process.exit(2);
   }
   if (!fs.existsSync(path.join(site, 'kelda.wasm'))) {
@@ -174,19 +195,24 @@ async function run(body) {
   fs.mkdirSync(work, { recursive: true });
   const failures = [];
   const t = {
-    site, serve, open, canvasRgb, reference, readBmp,
+    site, serve, served, canvasRgb, canvasShot, reference, readBmp, engine,
+    // open(browser, url, options) as the helper above, or open(url, options) in the test's browser.
+    open: (...args) => (typeof args[0] === 'string' ? open(t.browser, ...args) : open(...args)),
+    // A case that this engine cannot run, said in the test's output.
+    note(text) { console.log(`${engine}: ${text}`); },
     check(ok, message) { if (!ok) failures.push(message); },
     same(actual, expected, what) { const d = differing(actual, expected, what); if (d) failures.push(d); },
     // The replay's state line after a check, against what the step meant.
     has(ref, what, pattern) {
       if (!pattern.test(ref.state)) failures.push(`${what}: the replay's state is not as meant: ${ref.state}`);
     },
-    clean(page, what) { for (const p of problems(page)) failures.push(`${what}: ${p}`); },
+    // The console errors and page errors of `page` so far.
+    async clean(page, what) { for (const p of await problems(page)) failures.push(`${what}: ${p}`); },
   };
   let browser;
-  const watchdog = setTimeout(() => { console.error('FAIL: the test took too long'); process.exit(1); }, 100000);
+  const watchdog = setTimeout(() => { console.error('FAIL: the test took too long'); process.exit(1); }, 130000);
   try {
-    browser = await launch();
+    browser = await launch(engine);
     t.browser = browser;
     await body(t);
   } catch (e) {
@@ -199,7 +225,7 @@ async function run(body) {
     for (const f of failures) console.error(`FAIL: ${f}`);
     process.exit(1);
   }
-  console.log('PASS');
+  console.log(`PASS (${engine})`);
 }
 
 // The client pixel (x, y) of the picture as a page position, for the mouse.
@@ -216,7 +242,7 @@ const clock = {
   advance: (page, ms) => page.evaluate((to) => globalThis.keldaTestClock.advance(to), ms),
   time: (page) => page.evaluate(() => globalThis.keldaTestClock.time),
   held: (page) => page.evaluate(() => globalThis.keldaTestClock.takeHeld()).then(
-    (list) => list.map((h) => ({ width: h.width, height: h.height, rgb: Buffer.from(h.rgb), ms: h.ms }))),
+    (list) => list.map((h) => ({ width: h.width, height: h.height, rgb: Buffer.from(h.rgb, 'base64'), ms: h.ms }))),
 };
 
 // The picture's places that take a press: the case's buttons and the two
@@ -224,7 +250,7 @@ const clock = {
 const SPOTS = { GAME: [338, 32], EXIT: [338, 59], PAUSE: [32, 35], SOUND: [32, 63],
                 RIGHT_BUTTON: [339, 177], LEFT_BUTTON: [33, 179] };
 
-module.exports = { run, at, clock, serve, launch, SPOTS };
+module.exports = { run, at, clock, serve, launch, canvasRgb, canvasShot, SPOTS, ENGINES };
 
 // A game played through the page with real input, written down as the
 // replay script that gives the same game headless, so that every picture can

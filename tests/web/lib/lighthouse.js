@@ -1,5 +1,5 @@
 // Lighthouse (pinned in tests/web/package-lock.json) in the Chromium that the
-// harness's launch() started, for tests/web/lighthouse.js and
+// harness's launch() started, for tests/web/lighthouse.chromium.js and
 // bench/web/lighthouse.js. A page load is audited in a tab of Lighthouse's
 // own, over the browser's debugging port; a page in the state a test has
 // brought it to, in place. Lighthouse's settings are its defaults: a mobile
@@ -13,7 +13,7 @@ const lighthouse = () => import('lighthouse');
 // The report of a load of `url`, in the given categories.
 async function auditLoad(browser, url, categories) {
   const { default: run } = await lighthouse();
-  const port = Number(new URL(browser.wsEndpoint()).port);
+  const port = Number(new URL((browser.raw || browser).wsEndpoint()).port);
   const result = await run(url, { port, logLevel: 'error', onlyCategories: categories });
   return result.lhr;
 }
@@ -21,7 +21,7 @@ async function auditLoad(browser, url, categories) {
 // The report of `page` as it is now (no load), in the given categories.
 async function auditPage(page, categories) {
   const { snapshot } = await lighthouse();
-  const result = await snapshot(page, { flags: { logLevel: 'error', onlyCategories: categories } });
+  const result = await snapshot(page.raw || page, { flags: { logLevel: 'error', onlyCategories: categories } });
   return result.lhr;
 }
 

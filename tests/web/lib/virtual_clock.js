@@ -14,7 +14,7 @@ globalThis.keldaTestClock = (() => {
   const snapshot = () => {
     const canvas = document.getElementById('kelda');
     const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-    const rgb = new Array(canvas.width * canvas.height * 3);
+    const rgb = new Uint8Array(canvas.width * canvas.height * 3);
     for (let i = 0, o = 0; i < data.length; i += 4) {
       rgb[o++] = data[i];
       rgb[o++] = data[i + 1];
@@ -43,7 +43,15 @@ globalThis.keldaTestClock = (() => {
     get waits() { return waits; },
     get time() { return now; },
     get deadline() { return pending ? pending.deadline : -1; },
-    takeHeld() { return held.splice(0); },
+    // The held pictures since the last call, their pixels as base64 text
+    // (which every engine's protocol carries quickly).
+    takeHeld() {
+      return held.splice(0).map((h) => {
+        let text = '';
+        for (let i = 0; i < h.rgb.length; i += 0x8000) text += String.fromCharCode.apply(null, h.rgb.subarray(i, i + 0x8000));
+        return { ms: h.ms, width: h.width, height: h.height, rgb: btoa(text) };
+      });
+    },
     waiting() { return pending !== null && !sleeping; },
     // Resolves once the game waits for input or for a tick.
     async idle() {
