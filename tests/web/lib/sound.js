@@ -8,12 +8,25 @@ const { clock } = require('./harness');
 const FILES = { MediaPlayer1: '2.wav', MediaPlayer2: '1.wav' };
 
 const countSources = () => {
-  const opened = ['2.wav', '1.wav'];  // the order in which the players open their cues
-  let decoded = 0;
+  // Each cue's bytes are known by the file they were fetched from (the two
+  // fetches may end in either order): its name, or, for the single-file
+  // page's data: URL, the name of the element that carries it.
+  const fetched = new WeakMap();
+  const bytes = Response.prototype.arrayBuffer;
+  Response.prototype.arrayBuffer = function (...args) {
+    const url = this.url;
+    return bytes.apply(this, args).then((b) => { fetched.set(b, url); return b; });
+  };
+  const fileOf = (url) => {
+    if (!url || !url.startsWith('data:')) return url ? new URL(url).pathname.split('/').pop() : 'an unknown file';
+    const text = url.slice(url.indexOf(',') + 1);
+    const inside = [...document.querySelectorAll('script[data-kelda-file]')].find((e) => e.textContent.trim() === text);
+    return inside ? inside.dataset.keldaFile : 'an unknown file';
+  };
   const names = new WeakMap();
   const decode = BaseAudioContext.prototype.decodeAudioData;
   BaseAudioContext.prototype.decodeAudioData = function (...args) {
-    const name = opened[decoded++];
+    const name = fileOf(fetched.get(args[0]));
     return decode.apply(this, args).then((buffer) => { names.set(buffer, name); return buffer; });
   };
   const connect = AudioNode.prototype.connect;
