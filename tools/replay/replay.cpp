@@ -2,9 +2,7 @@
 // headless backend and prints what happens, event by event, as a trace that
 // tests compare byte for byte.
 //
-// Script lines (stdin), T in ms, never decreasing; '#' comments:
-//   T key VK | T keyup VK | T press X Y left|right|middle [CLICKS] |
-//   T release X Y BUTTON | T close | T idle
+// The script's form: script.h (and --help).
 //
 // With --frame FILE it also writes the window as it stands at the end of the
 // run, as a 24-bit bitmap: what the real window must show in that state. With
@@ -16,95 +14,18 @@
 #include "toolkit/application.h"
 #include "toolkit/headless_backend.h"
 #include "toolkit/picture_file.h"
+#include "replay/script.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
-#include <iostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
-
-using kelda::InputEvent;
-
-struct ScriptError {
-    int line;
-    std::string what;
-};
-
-bool parse_button(const std::string& w, kelda::MouseButton& b) {
-    if (w == "left") b = kelda::MouseButton::Left;
-    else if (w == "right") b = kelda::MouseButton::Right;
-    else if (w == "middle") b = kelda::MouseButton::Middle;
-    else return false;
-    return true;
-}
-
-void read_script(std::istream& in, kelda::HeadlessBackend& backend) {
-    std::string raw;
-    int line = 0;
-    long long last = 0;
-    while (std::getline(in, raw)) {
-        ++line;
-        if (auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
-        std::istringstream words(raw);
-        long long t;
-        std::string verb;
-        if (!(words >> t)) {
-            std::string rest;
-            if (std::istringstream(raw) >> rest) throw ScriptError{line, "expected a time in ms"};
-            continue;
-        }
-        if (t < last) throw ScriptError{line, "time goes back"};
-        if (!(words >> verb)) throw ScriptError{line, "expected an event after the time"};
-        last = t;
-        InputEvent e;
-        std::string text = verb;
-        auto integer = [&](int& out) {
-            std::string w;
-            if (!(words >> w)) throw ScriptError{line, "too few words for " + verb};
-            size_t used = 0;
-            try {
-                out = std::stoi(w, &used);
-            } catch (...) {
-                used = 0;
-            }
-            if (used != w.size()) throw ScriptError{line, "'" + w + "' is not a whole number"};
-            text += " " + w;
-        };
-        auto button = [&] {
-            std::string w;
-            if (!(words >> w) || !parse_button(w, e.button)) throw ScriptError{line, "expected left, right or middle"};
-            text += " " + w;
-        };
-        if (verb == "key" || verb == "keyup") {
-            e.kind = verb == "key" ? InputEvent::Kind::Key : InputEvent::Kind::KeyUp;
-            integer(e.vk);
-            if (e.vk < 0 || e.vk > 0xFFFF) throw ScriptError{line, "key code out of range"};
-        } else if (verb == "press" || verb == "release") {
-            e.kind = verb == "press" ? InputEvent::Kind::Press : InputEvent::Kind::Release;
-            integer(e.x);
-            integer(e.y);
-            button();
-            std::string clicks;
-            if (verb == "press" && (words >> clicks)) {
-                if (clicks != "1" && clicks != "2") throw ScriptError{line, "CLICKS is 1 or 2"};
-                e.double_click = clicks == "2";
-                text += " " + clicks;
-            }
-        } else if (verb == "close") {
-            e.kind = InputEvent::Kind::Close;
-        } else if (verb == "idle") {
-            backend.run_until(t);
-        } else {
-            throw ScriptError{line, "unknown event '" + verb + "'"};
-        }
-        std::string extra;
-        if (words >> extra) throw ScriptError{line, "unexpected '" + extra + "'"};
-        if (verb != "idle") backend.push(t, e, text);
-    }
-}
 
 std::string b(bool v) { return v ? "1" : "0"; }
 
@@ -163,41 +84,84 @@ kelda::Pixels enlarged(const kelda::Pixels& from, int by) {
     return out;
 }
 
+const char kUsage[] = "usage: kelda-replay [--frame FILE.bmp] [--factor 1-16] [--repaint-frames PREFIX] < SCRIPT\n";
+
+// The factor's word: a whole number from 1 to 16, nothing else.
+int factor_of(const std::string& word) {
+    if (word.empty() || word.size() > 2 || word.find_first_not_of("0123456789") != std::string::npos) return 0;
+    const int n = std::stoi(word);
+    return n >= 1 && n <= 16 ? n : 0;
+}
+
+// Everything on stdin; false if it cannot be read.
+bool read_all(std::FILE* in, std::string& text) {
+    char buffer[1 << 16];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) text.append(buffer, n);
+    return !std::ferror(in);
+}
+
+// Whatever stdout still holds, written out; false with a message if any of
+// the trace was lost (a full disk, a closed pipe).
+bool trace_written() {
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
+    std::fprintf(stderr, "kelda-replay: cannot write the trace: %s\n", std::strerror(errno));
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string frame_file, repaint_prefix;
     int factor = 1;
     for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        if (arg == "--frame" && i + 1 < argc) {
+        const std::string arg = argv[i];
+        const bool has_value = i + 1 < argc;
+        if (arg == "--help" || arg == "-h") {
+            std::printf("%s\n%s", kUsage, kelda::replay::kScriptFormat);
+            return trace_written() ? 0 : 1;
+        } else if (arg == "--frame" && has_value) {
             frame_file = argv[++i];
-        } else if (arg == "--factor" && i + 1 < argc && std::atoi(argv[i + 1]) >= 1 && std::atoi(argv[i + 1]) <= 16) {
-            factor = std::atoi(argv[++i]);
-        } else if (arg == "--repaint-frames" && i + 1 < argc) {
+        } else if (arg == "--factor" && has_value) {
+            factor = factor_of(argv[++i]);
+            if (!factor) {
+                std::fprintf(stderr, "kelda-replay: --factor takes a whole number from 1 to 16, not %s\n",
+                             kelda::replay::shown_word(argv[i]).c_str());
+                return 2;
+            }
+        } else if (arg == "--repaint-frames" && has_value) {
             repaint_prefix = argv[++i];
         } else {
-            std::fprintf(stderr,
-                         "usage: kelda-replay [--frame FILE.bmp] [--factor 1-16] [--repaint-frames PREFIX] < SCRIPT\n");
+            std::fprintf(stderr, "%s(--help tells the script's form)\n", kUsage);
             return 2;
         }
+    }
+    std::string text;
+    if (!read_all(stdin, text)) {
+        std::fprintf(stderr, "kelda-replay: cannot read the script: %s\n", std::strerror(errno));
+        return 2;
+    }
+    std::vector<kelda::replay::ScriptLine> script;
+    kelda::replay::ScriptError error;
+    if (!kelda::replay::parse_script(text, script, error)) {
+        std::fprintf(stderr, "kelda-replay: %s\n", error.message().c_str());
+        return 2;
     }
     const kelda::Assets assets = kelda::Assets::embedded();
     kelda::HeadlessBackend backend;
     backend.set_factor(factor);
-    try {
-        read_script(std::cin, backend);
-    } catch (const ScriptError& e) {
-        std::fprintf(stderr, "kelda-replay: line %d: %s\n", e.line, e.what.c_str());
-        return 2;
+    for (const kelda::replay::ScriptLine& line : script) {
+        if (line.idle)
+            backend.run_until(line.at);
+        else
+            backend.push(line.at, line.event, line.words);
     }
     kelda::Application app(backend, assets);
     TForm1 form(app);
     TraceWriter trace(form, app, repaint_prefix);
     app.set_tracer(&trace);
     app.run(form);
-    std::fflush(stdout);
-    if (trace.failed) return 1;
+    if (!trace_written() || trace.failed) return 1;
     if (!frame_file.empty() && !write_bmp(frame_file, enlarged(app.compose(), factor / app.frame().scale))) return 1;
     return 0;
 }
