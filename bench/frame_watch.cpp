@@ -22,12 +22,11 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
-#include "thread_cost.h"
-
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -64,10 +63,15 @@ pid_t launch(char** argv) {
     return pid;
 }
 
-// The CPU time of every thread of the process, in nanoseconds.
+// The CPU time of the whole process so far, in nanoseconds: its threads
+// that have ended included. (A sum over the threads that are there now would
+// lose the sound device's thread when the device closes in silence, and a
+// spell in which it closes would come out below zero.)
 long long cpu_ns(pid_t pid) {
-    kelda::bench::ThreadCost cost;
-    return kelda::bench::process_cost(std::to_string(pid), cost) ? cost.cpu_ns : -1;
+    clockid_t clock;
+    timespec t;
+    if (clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &t) != 0) return -1;
+    return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
 }
 
 bool maps_has(pid_t pid, const char* what) {

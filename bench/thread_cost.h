@@ -1,6 +1,6 @@
 // What threads have cost so far, read from /proc: their voluntary context
-// switches (each is a sleep and a wake-up) and their time on a CPU. The
-// frame, pad and node watches read it before and after a spell they measure.
+// switches (each is a sleep and a wake-up) and their time on a CPU. The pad
+// and node watches read it before and after a spell they measure.
 #pragma once
 
 #include <dirent.h>
