@@ -4,6 +4,9 @@
 
 #include <SDL.h>
 
+#include <cstring>
+#include <system_error>
+
 namespace kelda {
 
 namespace {
@@ -11,6 +14,11 @@ namespace {
 // Silence this long closes the device. Steps come at most 450 ms apart in
 // play, so only a game that waits (before it starts, paused, over) lets it go.
 constexpr int64_t kCloseAfterMs = 3000;
+
+// What SDL says when the device opens but its thread does not start.
+constexpr const char* kNoAudioThread = "Couldn't create audio thread";
+
+bool no_audio_thread() { return std::strcmp(SDL_GetError(), kNoAudioThread) == 0; }
 
 void audio_callback(void* mixer, Uint8* stream, int len) {
     static_cast<Mixer*>(mixer)->render(reinterpret_cast<int16_t*>(stream), len / static_cast<int>(sizeof(int16_t)));
@@ -51,6 +59,11 @@ void AudioOutput::start() {
     quiet_sound_library();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;  // no sound here: the game runs silent
     const unsigned device = open_device();
+    if (!device && no_audio_thread()) {  // a device is there: the next cue tries again
+        available_ = true;
+        no_thread(kNoAudioThread);
+        return;
+    }
     if (!device) {
         // Without this SDL's ALSA driver keeps a thread that looks for sound
         // cards ten times a second for as long as the game runs.
@@ -67,6 +80,12 @@ void AudioOutput::settle(int64_t now_ms) {
     const bool sounding = mixer_.any_sounding();
     std::unique_lock<std::mutex> lock(mutex_);
     if (opening_) return;  // the opener runs the device as soon as it has it
+    if (threadless_) {
+        threadless_ = false;
+        lock.unlock();
+        no_thread(kNoAudioThread);
+        return;
+    }
     if (lost_) {
         available_ = false;
         return;
@@ -78,15 +97,24 @@ void AudioOutput::settle(int64_t now_ms) {
         opening_ = true;
         lock.unlock();
         if (opener_.joinable()) opener_.join();
-        opener_ = std::thread([this] {
-            const unsigned device = open_device();
-            std::lock_guard<std::mutex> opened(mutex_);
-            device_ = device;
-            paused_ = !device;
-            lost_ = !device;
-            if (device) SDL_PauseAudioDevice(device, 0);
+        try {
+            opener_ = std::thread([this] {
+                const unsigned device = open_device();
+                const bool threadless = !device && no_audio_thread();
+                std::lock_guard<std::mutex> opened(mutex_);
+                device_ = device;
+                paused_ = !device;
+                lost_ = !device && !threadless;
+                threadless_ = threadless;
+                if (device) SDL_PauseAudioDevice(device, 0);
+                opening_ = false;
+            });
+        } catch (const std::system_error& e) {
+            lock.lock();
             opening_ = false;
-        });
+            lock.unlock();
+            no_thread(e.code().message());
+        }
         silent_since_ = -1;
         return;
     }
@@ -104,6 +132,16 @@ void AudioOutput::settle(int64_t now_ms) {
         close_device();
         silent_since_ = -1;
     }
+}
+
+// The cue that wanted the device goes unheard, so that the next one asks
+// again; the first time, the game says why.
+void AudioOutput::no_thread(const std::string& why) {
+    mixer_.silence();
+    if (told_) return;
+    told_ = true;
+    if (notice_) notice_("no sound for now: the sound device needs a thread, and none can be started (" + why +
+                         "); the next cue tries again");
 }
 
 bool AudioOutput::awake() const {

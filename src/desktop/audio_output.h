@@ -4,19 +4,29 @@
 // a second even when paused) and opened again, off the event thread, when the
 // next cue is asked for. Every call but the opener's comes from the event
 // thread.
+//
+// A device that cannot be opened for want of a thread (the opener's own, or
+// SDL's for the device: at the process limit, say) is no lost device: the
+// cue that asked for it goes unheard, the game hears once on stderr why, and
+// the next cue tries again.
 #pragma once
 
 #include "desktop/mixer.h"
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
 
 namespace kelda {
 
 class AudioOutput {
 public:
-    explicit AudioOutput(Mixer& mixer) : mixer_(mixer) {}
+    // How the one notice of a missing thread is given.
+    using Notice = std::function<void(const std::string&)>;
+
+    explicit AudioOutput(Mixer& mixer, Notice notice = {}) : mixer_(mixer), notice_(std::move(notice)) {}
     ~AudioOutput();
     AudioOutput(const AudioOutput&) = delete;
     AudioOutput& operator=(const AudioOutput&) = delete;
@@ -34,8 +44,11 @@ public:
 private:
     unsigned open_device();
     void close_device();
+    void no_thread(const std::string& why);
 
     Mixer& mixer_;
+    Notice notice_;
+    bool told_ = false;  // of a missing thread
     bool started_ = false;
     bool available_ = false;  // SDL's audio side came up and had a device once
     mutable std::mutex mutex_;  // device_, paused_, opening_, lost_: the opener thread sets them too
@@ -43,6 +56,7 @@ private:
     bool paused_ = true;
     bool opening_ = false;
     bool lost_ = false;  // a reopening failed: the device has gone, the game goes on silent
+    bool threadless_ = false;  // a reopening failed for want of SDL's thread: tried again at the next cue
     std::thread opener_;
     int64_t silent_since_ = -1;
 };

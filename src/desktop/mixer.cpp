@@ -23,6 +23,11 @@ void Mixer::request(int voice) {
     if (wake_) wake_();
 }
 
+void Mixer::silence() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (Voice& v : voices_) v.playing = false;
+}
+
 bool Mixer::sounding(int voice) const {
     std::lock_guard<std::mutex> lock(mutex_);
     return voices_.at(static_cast<size_t>(voice)).playing;

@@ -21,6 +21,8 @@ public:
     void request(int voice);
     // Called on the requesting thread after each request, to wake the output.
     void set_wake(std::function<void()> wake) { wake_ = std::move(wake); }
+    // Lets every sounding voice go unheard: a cue that no device can play.
+    void silence();
     bool sounding(int voice) const;
     bool any_sounding() const;
     // Mixes every sounding voice into `out` (silence first) and moves them on.

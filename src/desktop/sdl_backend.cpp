@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 namespace kelda {
 
@@ -52,6 +53,12 @@ std::string xft_dpi(const char* resources) {
         line = next ? next + 1 : line + length;
     }
     return {};
+}
+
+// How an optional service (the sound device, the pads' watches) says that it
+// cannot run: one line on stderr under the program's caption, never a box.
+std::function<void(const std::string&)> notice(const std::string& caption) {
+    return [caption](const std::string& what) { std::fprintf(stderr, "%s: %s\n", caption.c_str(), what.c_str()); };
 }
 
 // A second press counts as a double click only within 2 client pixels of the
@@ -95,8 +102,8 @@ void enlarge(const Pixels& from, SDL_Surface* to, const Area& rect, int scale) {
 SdlBackend::SdlBackend(int width, int height, const std::string& caption)
     : width_(width),
       height_(height),
-      audio_(std::make_unique<AudioOutput>(mixer_)),
-      pads_(std::make_unique<SdlGamepads>()) {
+      audio_(std::make_unique<AudioOutput>(mixer_, notice(caption))),
+      pads_(std::make_unique<SdlGamepads>(notice(caption))) {
     mixer_.set_wake([this] { audio_->settle(now_ms()); });
     // Without this SDL probes OpenGL for a surface it never needs: the frame is
     // composed in software and goes straight to the screen.

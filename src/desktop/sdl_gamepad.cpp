@@ -52,7 +52,7 @@ PadButton button_of(Uint8 b) {
 
 }  // namespace
 
-SdlGamepads::SdlGamepads() {
+SdlGamepads::SdlGamepads(Notice notice) : notice_(std::move(notice)) {
     SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
     SDL_SetHint(SDL_HINT_AUTO_UPDATE_SENSORS, "0");
 }
@@ -81,7 +81,15 @@ void SdlGamepads::start() {
     }
     watch_ = std::make_unique<DeviceWatch>(DeviceWatch::input_devices(),
                                            [this](const std::string&) { push_wake(kDeviceCame, -1); });
+    if (!watch_->running()) {  // never tried again: the pads plugged in already still play
+        say("gamepads plugged in from now on go unseen: the device watch " + watch_->failure());
+        watch_.reset();
+    }
     // The pads plugged in already come as SDL_CONTROLLERDEVICEADDED events.
+}
+
+void SdlGamepads::say(const std::string& what) const {
+    if (notice_) notice_(what);
 }
 
 // Called on the watches' threads: wake_event_ is set before they start.
@@ -116,10 +124,12 @@ void SdlGamepads::open(int device_index, int64_t now_ms) {
 bool SdlGamepads::watch_node(SDL_GameController* controller, int32_t id) {
     const char* path = SDL_GameControllerPath(controller);
     if (!path || path[0] != '/' || !wake_event_) return false;
-    if (!nodes_)
+    if (!nodes_) {
         nodes_ = std::make_unique<NodeWatch>([this] { push_wake(kNodeInput, -1); },
                                              [this](int gone) { push_wake(kNodeGone, gone); });
-    return nodes_->open(id, path);
+        if (!nodes_->running()) say("gamepads are read on a timer: the node watch " + nodes_->failure());
+    }
+    return nodes_->open(id, path);  // never, without the watch's thread
 }
 
 void SdlGamepads::close(int32_t id, std::deque<InputEvent>& out) {

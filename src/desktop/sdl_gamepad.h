@@ -26,7 +26,9 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 union SDL_Event;
@@ -49,7 +51,12 @@ public:
     // read on the timer this long.
     static constexpr int kLookForMs = 3000;
 
-    SdlGamepads();  // before SDL starts: SDL is told never to read pads by itself
+    // What a watch that cannot start says, once, on its way out: the pads
+    // work on without it.
+    using Notice = std::function<void(const std::string&)>;
+
+    // Before SDL starts: SDL is told never to read pads by itself.
+    explicit SdlGamepads(Notice notice = {});
     ~SdlGamepads();
     SdlGamepads(const SdlGamepads&) = delete;
     SdlGamepads& operator=(const SdlGamepads&) = delete;
@@ -76,9 +83,11 @@ private:
     void open(int device_index, int64_t now_ms);
     bool watch_node(_SDL_GameController* controller, int32_t id);
     void push_wake(int kind, int32_t id) const;
+    void say(const std::string& what) const;
     void close(int32_t id, std::deque<InputEvent>& out);
     Pad* find(int32_t id);
 
+    Notice notice_;
     bool started_ = false;
     bool available_ = false;
     int start_x_ = -1, start_y_ = -1;

@@ -7,6 +7,8 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstring>
+#include <system_error>
 
 namespace kelda {
 
@@ -45,15 +47,18 @@ std::vector<DeviceWatch::Folder> DeviceWatch::input_devices() {
 
 DeviceWatch::DeviceWatch(std::vector<Folder> folders, Changed changed)
     : folders_(std::move(folders)), watches_(folders_.size(), -1), changed_(std::move(changed)) {
+    // Without notices or a thread of its own, pads plugged in later go unseen.
     inotify_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (inotify_ < 0) return;  // no notices here: pads plugged in later go unseen
-    if (pipe2(stop_, O_CLOEXEC) != 0) {
-        close(inotify_);
-        inotify_ = -1;
+    if (inotify_ < 0 || pipe2(stop_, O_CLOEXEC) != 0) {
+        failure_ = std::string("no notices of new devices: ") + std::strerror(errno);
         return;
     }
     watch_new_folders();
-    thread_ = std::thread([this] { run(); });
+    try {
+        thread_ = std::thread([this] { run(); });
+    } catch (const std::system_error& e) {  // at the process limit, say
+        failure_ = std::string("cannot start its thread: ") + e.code().message();
+    }
 }
 
 DeviceWatch::~DeviceWatch() {

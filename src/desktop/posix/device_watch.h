@@ -30,6 +30,11 @@ public:
     // raw HID nodes that SDL reads some pads through.
     static std::vector<Folder> input_devices();
 
+    // False when the watch could not start (no inotify, no thread): it then
+    // never calls back, and `failure` says why.
+    bool running() const { return thread_.joinable(); }
+    const std::string& failure() const { return failure_; }
+
 private:
     void run();
     void watch_new_folders();
@@ -39,6 +44,7 @@ private:
     Changed changed_;
     int inotify_ = -1;
     int stop_[2] = {-1, -1};
+    std::string failure_;
     std::thread thread_;
 };
 

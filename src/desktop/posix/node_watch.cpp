@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
+#include <system_error>
 
 namespace kelda {
 
@@ -36,11 +38,17 @@ void empty(int fd) {
 
 NodeWatch::NodeWatch(Input input, Gone gone, int quiet_ms)
     : input_(std::move(input)), gone_(std::move(gone)), quiet_ms_(std::max(quiet_ms, 0)) {
+    // Without a thread every pad is read on the timer.
     if (pipe2(poke_, O_CLOEXEC | O_NONBLOCK) != 0) {
+        failure_ = std::string("no pipe to wake its thread: ") + std::strerror(errno);
         poke_[0] = poke_[1] = -1;
-        return;  // no thread: every pad is read on the timer
+        return;
     }
-    thread_ = std::thread([this] { run(); });
+    try {
+        thread_ = std::thread([this] { run(); });
+    } catch (const std::system_error& e) {  // at the process limit, say
+        failure_ = std::string("cannot start its thread: ") + e.code().message();
+    }
 }
 
 NodeWatch::~NodeWatch() {

@@ -47,6 +47,10 @@ public:
     void remove(int id);
     // How many descriptors are watched.
     size_t size() const;
+    // False when the watch could not start its thread: every pad is then read
+    // on the timer, and `failure` says why.
+    bool running() const { return thread_.joinable(); }
+    const std::string& failure() const { return failure_; }
 
 private:
     struct Node {
@@ -67,6 +71,7 @@ private:
     std::vector<int> closing_;  // removed, to be closed by the thread
     bool stopping_ = false;
     int poke_[2] = {-1, -1};  // wakes the thread to look at the list again
+    std::string failure_;
     std::thread thread_;
 };
 
