@@ -13,14 +13,31 @@ namespace kelda {
 
 namespace {
 
+// Whether a chunk's header can start at `at`: four printable letters, and a
+// length that fits in the file.
+bool chunk_at(const unsigned char* p, size_t size, size_t at) {
+    if (size - at < 8) return false;
+    for (size_t i = 0; i < 4; ++i)
+        if (p[at + i] < 0x20 || p[at + i] > 0x7E) return false;
+    return le32(p + at + 4) <= size - at - 8;
+}
+
 // SDL's loader allocates as much as a chunk's header declares before it reads
 // the chunk, so a few bytes claiming gigabytes would be obeyed: every chunk
 // must fit in the file before the loader sees it.
-bool chunks_fit(const unsigned char* p, size_t size, std::string& error) {
+//
+// A chunk of odd length is followed by a pad byte, which many writers leave
+// out (of a LIST chunk above all). Where the padded place holds no chunk but
+// the unpadded one does, the next chunk is taken from there, as other wave
+// readers do, and `repaired` is the file with the pad bytes put in (empty
+// when none was missing), for SDL's loader, which always skips one.
+bool chunks_fit(const unsigned char* p, size_t size, std::string& repaired, std::string& error) {
+    repaired.clear();
     if (size < 12 || std::memcmp(p, "RIFF", 4) != 0 || std::memcmp(p + 8, "WAVE", 4) != 0) {
         error = "not a RIFF WAVE file";
         return false;
     }
+    std::vector<size_t> unpadded;  // where a chunk ends that has no pad byte
     for (size_t at = 12; size - at >= 8;) {
         const size_t length = le32(p + at + 4);
         if (length > size - at - 8) {
@@ -28,9 +45,26 @@ bool chunks_fit(const unsigned char* p, size_t size, std::string& error) {
                     std::to_string(size - at - 8) + " are there";
             return false;
         }
-        at += 8 + length + (length & 1);
+        at += 8 + length;
+        if (length & 1) {
+            if (at < size && !chunk_at(p, size, at + 1) && chunk_at(p, size, at))
+                unpadded.push_back(at);
+            else
+                ++at;
+        }
         if (at > size) break;
     }
+    if (unpadded.empty()) return true;
+    repaired.reserve(size + unpadded.size());
+    size_t from = 0;
+    for (size_t end : unpadded) {
+        repaired.append(reinterpret_cast<const char*>(p) + from, end - from);
+        repaired += '\0';
+        from = end;
+    }
+    repaired.append(reinterpret_cast<const char*>(p) + from, size - from);
+    const uint32_t riff = static_cast<uint32_t>(repaired.size() - 8);
+    for (int i = 0; i < 4; ++i) repaired[4 + i] = static_cast<char>(riff >> (8 * i) & 0xFF);
     return true;
 }
 
@@ -42,7 +76,12 @@ bool decode_wave(const void* data, size_t size, std::vector<int16_t>& samples, s
         error = "the file is too large for a sound cue";
         return false;
     }
-    if (!chunks_fit(static_cast<const unsigned char*>(data), size, error)) return false;
+    std::string repaired;
+    if (!chunks_fit(static_cast<const unsigned char*>(data), size, repaired, error)) return false;
+    if (!repaired.empty()) {
+        data = repaired.data();
+        size = repaired.size();
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
     SDL_AudioSpec spec;
     Uint8* buffer = nullptr;

@@ -17,6 +17,13 @@ namespace {
 
 using testing::wave;
 
+// A LIST chunk of odd length, with or without the pad byte after it.
+std::string odd_list(bool padded) {
+    // "LIST", 13 bytes long: INFO and a software name of one letter.
+    std::string chunk("LIST\x0d\0\0\0INFOISFT\x01\0\0\0k", 21);
+    return padded ? chunk + '\0' : chunk;
+}
+
 struct Case {
     const char* what;
     std::string bytes;
@@ -36,6 +43,12 @@ TEST(DecodeWave, OpensCuesAndRefusesWhatIsNotOne) {
         {"three frames at 262 kHz, less than one sample at the mixer's rate", wave(262145, 1, 16, 3), false, 0},
         {"no sound at all", wave(Mixer::kRate, 1, 16, 0), false, 0},
         {"a header cut short", wave(Mixer::kRate, 1, 16, 10).substr(0, 30), false, 0},
+        {"a LIST chunk of odd length before the data, padded", wave(Mixer::kRate, 1, 16, 100, -1, odd_list(true)),
+         true, 100},
+        {"a LIST chunk of odd length without its pad byte, as many writers leave it",
+         wave(Mixer::kRate, 1, 16, 100, -1, odd_list(false)), true, 100},
+        {"an odd chunk without its pad byte and a data chunk that claims too much",
+         wave(Mixer::kRate, 1, 16, 8, 17, odd_list(false)), false, 0},
         {"not a wave file", std::string("just some text, long enough to be read"), false, 0},
         {"nothing", std::string(), false, 0},
     };

@@ -29,6 +29,18 @@ std::string not_regular(mode_t mode) {
     return kind == "not a regular file" ? "it is not a regular file" : "it is " + kind + ", not a regular file";
 }
 
+// A name that is there, as a link to nothing: said so, with where it points
+// ("No such file or directory" would belie the name that ls shows).
+bool dangling_link(const std::string& path, std::string& error) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return false;
+    std::string target(4096, '\0');
+    const ssize_t n = ::readlink(path.c_str(), &target[0], target.size());
+    target.resize(n > 0 ? static_cast<size_t>(n) : 0);
+    error = "it is a link to a missing file" + (target.empty() ? std::string() : " (" + target + ")");
+    return true;
+}
+
 }  // namespace
 
 // A pipe, a device or a socket under a wave file's name must not hold up the
@@ -41,8 +53,10 @@ bool read_small_file(const std::string& path, std::string& bytes, std::string& e
     bytes.clear();
     struct stat st;
     if (::stat(path.c_str(), &st) != 0) {
-        missing = errno == ENOENT;
-        error = std::strerror(errno);
+        const int why = errno;
+        if (why == ENOENT && dangling_link(path, error)) return false;
+        missing = why == ENOENT;
+        error = std::strerror(why);
         return false;
     }
     if (!S_ISREG(st.st_mode)) {
