@@ -7,6 +7,7 @@
 #include "desktop/keys.h"
 #include "desktop/sdl_gamepad.h"
 #include "desktop/x_resources.h"
+#include "desktop/x_visual.h"
 
 #include <SDL.h>
 
@@ -118,13 +119,34 @@ SdlBackend::SdlBackend(int width, int height, const std::string& caption)
     open_video();
 
     const SDL_Point place = centred(1);
-    window_ = SDL_CreateWindow(caption.c_str(), place.x, place.y, width, height, SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
-    if (!window_) throw StartupError(std::string("Cannot create the window: ") + SDL_GetError());
+    const auto create = [&] {
+        window_ = SDL_CreateWindow(caption.c_str(), place.x, place.y, width, height,
+                                   SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
+        if (!window_) throw StartupError(std::string("Cannot create the window: ") + SDL_GetError());
+    };
+    create();
     SDL_StopTextInput();  // typing gives key events only
     SDL_EventState(SDL_TEXTINPUT, SDL_DISABLE);
     SDL_EventState(SDL_TEXTEDITING, SDL_DISABLE);
 
-    if (!SDL_GetWindowSurface(window_)) throw StartupError(std::string("Cannot draw in the window: ") + SDL_GetError());
+    if (!SDL_GetWindowSurface(window_)) {
+        // A screen whose default visual SDL cannot draw to (10 bits a colour,
+        // 8-bit colour) may offer one of 24 or 32 bits: the window is made
+        // again in that.
+        const std::string error = std::string("Cannot draw in the window: ") + SDL_GetError();
+        int depth = 0;
+        const unsigned long visual = drawable_x_visual(window_, depth);
+        if (!visual) {
+            if (!depth) throw StartupError(error);
+            throw StartupError(error + " (the screen is " + std::to_string(depth) +
+                               " bits deep and has no visual of 24 or 32 bits)");
+        }
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+        SDL_SetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID, std::to_string(visual).c_str());
+        create();
+        if (!SDL_GetWindowSurface(window_)) throw StartupError(error);
+    }
 
     SDL_Rect usable{0, 0, width, height};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);

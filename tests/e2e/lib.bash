@@ -23,15 +23,15 @@ free_display() {
   echo "$n"
 }
 
-# Starts Xvfb on the first free display with the given screen size and exports
-# DISPLAY. -noreset keeps it from resetting (keymap and all) whenever its last
+# Starts Xvfb on the first free display with the given screen size (and
+# depth, 24 bits unless given) and exports DISPLAY. -noreset keeps it from resetting (keymap and all) whenever its last
 # client leaves.
 start_xvfb() {
   unset GDK_SCALE QT_SCALE_FACTOR  # the window would take the desktop's scale
-  local size=${1:-1024x768}
+  local size=${1:-1024x768} depth=${2:-24}
   local n
   n=$(free_display 80)
-  Xvfb ":$n" -screen 0 "${size}x24" -noreset -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+  Xvfb ":$n" -screen 0 "${size}x${depth}" -noreset -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
   XVFB_PID=$!
   trap 'pkill -9 -P $$ -x kelda 2>/dev/null || true; kill $XVFB_PID 2>/dev/null || true; wait $XVFB_PID 2>/dev/null || true' EXIT
   export DISPLAY=":$n"
