@@ -18,16 +18,29 @@ POV2_HEAD=25x17+165+93
 POV3_HEAD=20x17+214+93
 
 bare() { [ "$(differing_pixels "$1" "$CASE" "$2")" = 0 ]; }
+echo "" | "$REPLAY" --frame "$WORK/expected.bmp" >/dev/null
 
-# Clicks GAME and checks that the toss-in ends in play: the cook alone at
-# column 1, no box beside the window.
+# Once the start-up picture is on screen, clicks GAME and checks that the
+# toss-in ends in play: all three cooks are seen, then the cook alone at
+# column 1 (not the three for ever), and no box beside the window.
 toss_in_ends_in_play() {
-  local win=$1 name=$2
+  local win=$1 name=$2 shot
+  shoot_until_same "$win" "$WORK/$name-start.png" "$WORK/expected.bmp"
+  [ "$DIFF" = 0 ] || fail "$name: the start-up picture never came"
   click_at "$win" 338 32
-  sleep 0.8
-  shoot "$win" "$WORK/$name-play.png"
-  bare "$WORK/$name-play.png" "$POV2_HEAD" && bare "$WORK/$name-play.png" "$POV3_HEAD" ||
-    fail "$name: the toss-in stopped half-way (more than one cook on screen)"
+  local seen=none
+  for _ in $(seq 60); do
+    shot="$WORK/$name-play.png"
+    shoot "$win" "$shot"
+    if [ $seen = none ]; then
+      bare "$shot" "$POV2_HEAD" || bare "$shot" "$POV3_HEAD" || seen=three
+    elif bare "$shot" "$POV2_HEAD" && bare "$shot" "$POV3_HEAD"; then
+      seen=alone
+      break
+    fi
+    sleep 0.05
+  done
+  [ $seen = alone ] || fail "$name: the toss-in did not end in play (seen: $seen)"
   [ "$(viewable_windows Kelda | wc -l)" = 1 ] || fail "$name: a message box came up"
 }
 
