@@ -1,6 +1,7 @@
 // The first frame: at factor 1 the canvas holds, byte for byte, the start-up
 // picture that the desktop's composer makes (kelda-replay --frame of an empty
-// script), on the browser's own clock as on the test's; the page is titled
+// script), on the browser's own clock as on the test's, and so does the
+// screen; the page is titled
 // Kelda, has the icon as its favicon, no scroll bars, and fetches nothing but
 // itself, its script, its module and the two cues, and for keeping (once it
 // is up) its manifest and service worker with the files that the worker
@@ -20,6 +21,7 @@ run(async (t) => {
     if (realClock) await page.waitForFunction(() => !document.getElementById('kelda').hidden, { timeout: 20000 });
     else await clock.idle(page);
     t.same(await t.canvasRgb(page), start.end, `the first frame ${what}`);
+    t.same(await t.canvasShot(page), start.end, `the first frame ${what}, on screen`);
     const look = await page.evaluate(() => {
       const c = document.getElementById('kelda'), root = document.documentElement;
       const icon = document.querySelector('link[rel="icon"]');

@@ -1,5 +1,6 @@
 // The page around the picture: the largest whole factor that fits the
-// viewport in device pixels, on whole device pixels, following resizes; the
+// viewport in device pixels, on whole device pixels (each picture pixel a
+// whole square of them on screen), following resizes; the
 // keys of play lose their browser default and the browser's shortcuts keep
 // theirs; no context menu over the picture; the hand cursor over the six
 // hot-spots only; the focus taken back by a press on the picture; and the box
@@ -58,6 +59,10 @@ run(async (t) => {
       t.check(Math.abs(l.x - Math.floor((s.width * s.dpr - l.w) / 2)) <= 1 &&
               Math.abs(l.y - Math.floor((s.height * s.dpr - l.h) / 2)) <= 1, `${what}: the picture is not centred`);
     }
+    // On screen, where the picture fits, at whole densities: at 1.5 Chromium
+    // rounds the picture's CSS place to its own layout units and draws it
+    // resampled.
+    if (Number.isInteger(s.dpr) && l.x + l.w <= s.width * s.dpr && l.y + l.h <= s.height * s.dpr) await t.shown(p, what);
     if (other) await p.close();
   }
   await page.setViewport({ width: 600, height: 400 });

@@ -77,6 +77,7 @@ run(async (t) => {
     .catch(() => t.check(false, 'at factor 2 the canvas never took the set drawn for it'));
   await clock.idle(page);
   t.same(await t.canvasRgb(page), twice(start.end), 'the start-up picture with the set for factor 2');
+  t.same(await t.canvasShot(page), twice(start.end), 'the start-up picture with the set for factor 2, on screen');
   t.check(names.every((n) => server.requests.includes(n)), 'the page did not fetch the whole set');
   const css = await page.evaluate(() => document.getElementById('kelda').style.width);
   t.check(css === '746px', `at factor 2 the picture is ${css} wide`);

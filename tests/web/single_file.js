@@ -44,7 +44,9 @@ run(async (t) => {
   await large.waitForFunction(() => document.getElementById('kelda').width === 746, { timeout: 20000 })
     .catch(() => t.check(false, 'at factor 2 the page from disk never took the set it carries'));
   await clock.idle(large);
-  t.same(await t.canvasRgb(large), t.reference([], 2).end, 'the first frame from disk at factor 2');
+  const twice = t.reference([], 2).end;
+  t.same(await t.canvasRgb(large), twice, 'the first frame from disk at factor 2');
+  t.same(await t.canvasShot(large), twice, 'the first frame from disk at factor 2, on screen');
   await t.clean(large, 'the page from disk at factor 2');
   asked.push(...await large.requested());
 

@@ -67,7 +67,7 @@ function find(engine) {
 
 // Shared by the engines' pages: the wait for a new document, and the
 // wait for a condition by polling.
-async function pollFor(page, fn, { timeout = 30000, polling = 100 } = {}, args) {
+async function pollFor(page, fn, { timeout = 30000, polling = 20 } = {}, args) {
   const until = Date.now() + timeout;
   for (;;) {
     const v = await page.evaluate(fn, ...args);
@@ -128,7 +128,7 @@ class PuppeteerPage {
   }
   evaluate(fn, ...args) { return this.raw.evaluate(fn, ...args); }
   waitForFunction(fn, options = {}, ...args) {
-    return this.raw.waitForFunction(fn, { timeout: 30000, polling: 100, ...options }, ...args);
+    return this.raw.waitForFunction(fn, { timeout: 30000, ...options }, ...args);
   }
   addScript(source) { return this.raw.evaluateOnNewDocument(source); }
   goto(url) { return this.raw.goto(url); }

@@ -122,6 +122,32 @@ async function canvasShot(page) {
   return { width: w, height: h, rgb };
 }
 
+// `picture` enlarged `k` times, each pixel a k x k square.
+function enlarged({ width, height, rgb }, k) {
+  const out = Buffer.alloc(width * height * k * k * 3);
+  for (let y = 0; y < height * k; ++y) {
+    for (let x = 0; x < width * k; ++x) {
+      const from = 3 * (Math.floor(y / k) * width + Math.floor(x / k));
+      rgb.copy(out, 3 * (y * width * k + x), from, from + 3);
+    }
+  }
+  return { width: width * k, height: height * k, rgb: out };
+}
+
+// Whether the browser shows the canvas as its pixels, each a whole square of
+// device pixels: the canvas's area of a screenshot against its own pixels
+// enlarged (null when it does, else what differs).
+async function shownAsDrawn(page, what) {
+  for (let attempt = 0; ; ++attempt) {
+    const before = await canvasRgb(page), shot = await canvasShot(page), after = await canvasRgb(page);
+    if (!before.rgb.equals(after.rgb) && attempt < 3) continue;  // the picture changed meanwhile
+    const k = shot.width / before.width;
+    if (!Number.isInteger(k) || shot.height !== before.height * k)
+      return `${what}: the canvas of ${before.width} x ${before.height} pixels covers ${shot.width} x ${shot.height} device pixels`;
+    return differing(shot, enlarged(before, k), `${what}, on screen`);
+  }
+}
+
 // A 24-bit bitmap (as kelda-replay writes it) as RGB bytes, rows top-down.
 function readBmp(file) {
   const b = fs.readFileSync(file);
@@ -202,6 +228,8 @@ async function run(body) {
     note(text) { console.log(`${engine}: ${text}`); },
     check(ok, message) { if (!ok) failures.push(message); },
     same(actual, expected, what) { const d = differing(actual, expected, what); if (d) failures.push(d); },
+    // The canvas on screen: each of its pixels a whole square of device pixels.
+    async shown(page, what) { const d = await shownAsDrawn(page, what); if (d) failures.push(d); },
     // The replay's state line after a check, against what the step meant.
     has(ref, what, pattern) {
       if (!pattern.test(ref.state)) failures.push(`${what}: the replay's state is not as meant: ${ref.state}`);
@@ -250,7 +278,7 @@ const clock = {
 const SPOTS = { GAME: [338, 32], EXIT: [338, 59], PAUSE: [32, 35], SOUND: [32, 63],
                 RIGHT_BUTTON: [339, 177], LEFT_BUTTON: [33, 179] };
 
-module.exports = { run, at, clock, serve, launch, canvasRgb, canvasShot, SPOTS, ENGINES };
+module.exports = { run, at, clock, serve, launch, canvasRgb, canvasShot, enlarged, SPOTS, ENGINES };
 
 // A game played through the page with real input, written down as the
 // replay script that gives the same game headless, so that every picture can
