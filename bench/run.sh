@@ -11,8 +11,9 @@
 #   wake-ups of a waiting game and the time from a pad press to the game;
 #   for a pad with a device node, the node watch's wake-ups and its time from
 #   input to telling the game, over a pipe; and, given the web edition's
-#   folder, its figures in Chromium (bench/web/measure.js) and Lighthouse's
-#   (bench/web/lighthouse.js).
+#   folder, its figures in Chromium (bench/web/measure.js), the first frame
+#   and the cost of play in each browser engine (bench/web/engines.js) and
+#   Lighthouse's (bench/web/lighthouse.js).
 #
 #   bash bench/run.sh BUILD_DIR [WEB_SITE_DIR]
 set -euo pipefail
@@ -111,6 +112,8 @@ if [ -n "${2:-}" ]; then
   cp "$HERE/web/floor.html" "$HERE/web/plain.html" "$OUT/web-floor/"
   emcc -O2 "$HERE/web/floor.c" --no-entry -sEXPORTED_FUNCTIONS=_picture -sSTANDALONE_WASM -o "$OUT/web-floor/floor.wasm"
   node "$HERE/web/measure.js" "$2" "$OUT/web-floor" "$OUT/web.txt"
+  say "the web edition in each browser engine against the floor page (a few minutes)"
+  node "$HERE/web/engines.js" "$2" "$OUT/web-floor" "$OUT/engines.txt"
   say "the web edition in Lighthouse (about a minute)"
   node "$HERE/web/lighthouse.js" "$2" "$OUT/lighthouse.txt"
 fi

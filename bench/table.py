@@ -235,6 +235,23 @@ if lh:
                  ("; no performance score: it needs a largest contentful paint" if lh["performance"] == "none"
                   else f"; performance {score('performance')}")))
 
+# The web edition in each browser engine, against the floor page in the same engine.
+try:
+    with open(path("engines.txt")) as f:
+        engines = [dict(w.split("=") for w in line.split()) for line in f if line.strip()]
+except FileNotFoundError:
+    engines = []
+for e in engines:
+    name, n = e["engine"], {k: float(v) for k, v in e.items() if k != "engine"}
+    rows.append((f"web ({name}): first frame after navigation", fmt(n["first_frame_ms"], " ms", 1),
+                 f"floor page {n['floor_ms']:.1f} ms, ratio {fmt(n['first_frame_ms'] / n['floor_ms'], ' x', 2)}; "
+                 f"first contentful paint, median of {n['runs']:.0f}, each visit on a new origin"))
+    rows.append((f"web ({name}): CPU while playing", fmt(n["playing_cpu_pct"], " %", 2),
+                 f"plain page repainting every 50 ms {n['plain_cpu_pct']:.2f} %, ratio "
+                 f"{fmt(n['playing_cpu_pct'] / n['plain_cpu_pct'] if n['plain_cpu_pct'] > 0 else None, ' x', 2)}; "
+                 f"the browser's whole process tree over {n['window_s']:.0f} s"
+                 + ("" if n["still_playing"] else "; the game was over before the end")))
+
 w1 = max(len(r[0]) for r in rows)
 w2 = max(len(r[1]) for r in rows)
 print(f"| {'what':<{w1}} | {'figure':>{w2}} | note")

@@ -34,13 +34,13 @@ const ENGINES = ['chromium', 'firefox', 'webkit'];
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 function onPath(name) {
-  return spawnSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).stdout.trim();
+  return (spawnSync('/bin/sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).stdout || '').trim();
 }
 
 // The engine's programs, or an error that names the Debian package to install.
 function find(engine) {
   const need = (what, found, hint) => {
-    if (!found) throw new Error(`no ${what} for the ${engine} tests: ${hint}`);
+    if (!found || !fs.existsSync(found)) throw new Error(`no ${what} for the ${engine} tests${found ? ` at ${found}` : ''}: ${hint}`);
     return found;
   };
   if (engine === 'chromium') {
@@ -181,6 +181,8 @@ async function launchPuppeteer(engine) {
   return {
     name: engine,
     raw: browser,
+    // The processes whose trees are the browser, for figures of its cost.
+    pids: () => [browser.process().pid],
     async newPage() { return new PuppeteerPage(engine, await browser.newPage()); },
     async close() {
       await browser.close();
@@ -509,6 +511,7 @@ async function launchWebKit() {
   return {
     name: 'webkit',
     raw: null,
+    pids: () => [...sessions.values()].map((s) => s.process.pid),
     async newPage({ deviceScaleFactor = 1 } = {}) {
       if (!Number.isInteger(deviceScaleFactor)) {
         throw new Error(`webkit: GTK draws at whole device pixels per CSS pixel only, not at ${deviceScaleFactor}`);
