@@ -19,8 +19,13 @@
 //   requested()            every URL the page asked for, documents before this one included
 //   problems, allowed      console errors and page errors seen; patterns not counted
 //   raw                    the engine's own page object, for a test of one engine
-// Positions are numbers of CSS pixels; WebDriver takes whole ones, so there a
-// position is rounded down (a place meant as the middle of a pixel stays in it).
+// A browser (what launchEngine() gives) offers name, newPage(viewport),
+// close(), pids() (the roots of its processes), raw (puppeteer's browser, or
+// null), and can: what the engine can emulate (fractionalDensity: a density
+// such as 1.5; densityChange: a new density for an open page).
+// Positions are numbers of CSS pixels; where input comes through X (webkit)
+// a position is rounded down to a device pixel, so that a place meant as
+// the middle of a pixel stays in it.
 'use strict';
 
 const { spawn, spawnSync } = require('child_process');
@@ -140,7 +145,18 @@ class PuppeteerPage {
     return this.raw.setViewport({ width, height, deviceScaleFactor, hasTouch });
   }
   click(selector) { return this.raw.click(selector); }
-  focused() { return this.evaluate(focusedInPage); }
+  // Chromium from its accessibility tree; Firefox's BiDi has none, so there
+  // as far as the page itself tells.
+  async focused() {
+    if (this.engine !== 'chromium') return this.evaluate(focusedInPage);
+    const focused = await this.raw.evaluateHandle(() => document.activeElement);
+    try {
+      const node = await this.raw.accessibility.snapshot({ root: focused, interestingOnly: false });
+      return node && { role: node.role, name: node.name };
+    } finally {
+      await focused.dispose();
+    }
+  }
   async screenshot() { return readPng(Buffer.from(await this.raw.screenshot({ type: 'png' }))); }
   async offline() { await this.raw.setOfflineMode(true); return true; }
   async requested() { return this.asked.slice(); }
@@ -209,9 +225,12 @@ const PRELOAD = '<script>(function () { var n = window.name;\n' +
 function recorder() {
   globalThis.keldaProblems = [];
   // The pointer events that came, for the harness to wait on its input.
-  globalThis.keldaPointer = { move: 0, button: 0 };
+  globalThis.keldaPointer = { move: 0, button: 0, at: [NaN, NaN] };
   for (const type of ['pointermove', 'pointerdown', 'pointerup']) {
-    addEventListener(type, (e) => { ++globalThis.keldaPointer[e.button === -1 ? 'move' : 'button']; }, true);
+    addEventListener(type, (e) => {
+      ++globalThis.keldaPointer[e.button === -1 ? 'move' : 'button'];
+      globalThis.keldaPointer.at = [e.clientX, e.clientY];
+    }, true);
   }
   const error = console.error;
   console.error = function (...args) {
@@ -272,7 +291,7 @@ class WebKitPage {
       move: async (x, y) => {
         const to = await this.screenPlace(x, y);
         if (this.at && to.x === this.at.x && to.y === this.at.y) return;
-        await this.pointer(['mousemove', String(to.x), String(to.y)], 'move');
+        await this.pointer(['mousemove', String(to.x), String(to.y)], 'move', [x, y]);
         this.at = to;
       },
       down: ({ button = 'left' } = {}) => this.pointer(['mousedown', X_BUTTONS[button]], 'button'),
@@ -299,13 +318,18 @@ class WebKitPage {
     const s = this.session.scale;
     return { x: Math.floor((o[0] + o[2] + x) * s), y: Math.floor((o[1] + o[3] + y) * s) };
   }
-  // One xdotool step, then until the page has counted the pointer event it gives.
-  async pointer(args, kind) {
+  // One xdotool step, then until the page has counted the pointer event it
+  // gives (for a move, one at the place moved to: WebKit also sends moves of
+  // its own where the pointer already is, when the page under it changes).
+  async pointer(args, kind, place) {
     await this.use();
     const before = await this.evaluate((k) => (globalThis.keldaPointer ? globalThis.keldaPointer[k] : -1), kind);
     await this.session.xdotool(args);
     if (before < 0) return sleep(100);  // a page that the harness did not open counts nothing
-    await pollFor(this, (k, n) => globalThis.keldaPointer[k] > n, { timeout: 5000, polling: 10 }, [kind, before])
+    const near = 1.01;  // client places are whole CSS pixels here
+    await pollFor(this, (k, n, at, d) => globalThis.keldaPointer[k] > n &&
+                    (!at || (Math.abs(globalThis.keldaPointer.at[0] - at[0]) <= d && Math.abs(globalThis.keldaPointer.at[1] - at[1]) <= d)),
+                  { timeout: 5000, polling: 10 }, [kind, before, place || null, near])
       .catch(() => { throw new Error(`webkit: the page never saw xdotool ${args.join(' ')}`); });
   }
   async use() {
@@ -537,9 +561,9 @@ async function launchWebKit() {
 
 // What each engine can do, for the tests that depend on it.
 const CAN = {
-  chromium: { touch: true, fractionalDensity: true, densityChange: true, offlineSwitch: true, browserErrors: true },
-  firefox: { touch: true, fractionalDensity: true, densityChange: true, offlineSwitch: true, browserErrors: true },
-  webkit: { touch: false, fractionalDensity: false, densityChange: false, offlineSwitch: false, browserErrors: false },
+  chromium: { fractionalDensity: true, densityChange: true },
+  firefox: { fractionalDensity: true, densityChange: true },
+  webkit: { fractionalDensity: false, densityChange: false },  // GTK's scale, whole and fixed at its start
 };
 
 async function launchEngine(engine) {
