@@ -3,6 +3,7 @@
 #include "toolkit/application.h"
 #include "toolkit/assets.h"
 #include "desktop/display_choice.h"
+#include "desktop/message_box.h"
 #include "desktop/sdl_backend.h"
 
 #include <SDL.h>
@@ -30,7 +31,7 @@ std::vector<std::string> sound_directories() {
 
 int fail_start(const std::string& caption, const std::string& text) {
     std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr);
+    kelda::show_error_box(caption, text, nullptr);
     return 1;
 }
 

@@ -5,6 +5,7 @@
 #include "desktop/display_choice.h"
 #include "desktop/icon.h"
 #include "desktop/keys.h"
+#include "desktop/message_box.h"
 #include "desktop/sdl_gamepad.h"
 #include "desktop/x_resources.h"
 #include "desktop/x_visual.h"
@@ -347,7 +348,7 @@ void SdlBackend::set_hand_cursor(bool hand) {
 }
 
 void SdlBackend::show_message(const std::string& title, const std::string& text) {
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), shown_ ? window_ : nullptr);
+    show_error_box(title, text, shown_ ? window_ : nullptr);
 }
 
 void SdlBackend::sleep_ms(int ms) {

@@ -1,0 +1,32 @@
+// The desktop's error box: the text wrapped to fit the screen, shown in a
+// process of its own that goes when the game goes. While it is up, SIGTERM,
+// SIGINT and SIGHUP take it down and then reach the game as they would
+// without it (TERM and INT close the window, HUP ends the program). The box
+// process shows UTF-8 text in full whatever the locale. Each operating system
+// has its own (posix/message_box.cpp).
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+struct SDL_Window;
+
+namespace kelda {
+
+// Shows the box over `parent` (null: none) and returns once it is
+// dismissed, or taken down by a signal.
+void show_error_box(const std::string& title, const std::string& text, SDL_Window* parent);
+
+// The box on its own: the part that each operating system does.
+void show_box_apart(const std::string& title, const std::string& text, SDL_Window* parent);
+
+// `text` with every line longer than `width` characters (UTF-8) broken: after
+// the last blank that leaves a line within it (the blank dropped), else after
+// the last '/' (a path at its separators), else at `width` itself.
+std::string wrap_lines(const std::string& text, size_t width);
+
+// How many characters a line of the box may hold on a screen `screen_w`
+// pixels wide: about three quarters of it, at most 100.
+size_t box_line_width(int screen_w);
+
+}  // namespace kelda
