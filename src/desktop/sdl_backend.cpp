@@ -7,6 +7,7 @@
 #include "desktop/keys.h"
 #include "desktop/message_box.h"
 #include "desktop/sdl_gamepad.h"
+#include "desktop/x_display.h"
 #include "desktop/x_resources.h"
 #include "desktop/x_visual.h"
 
@@ -104,8 +105,9 @@ void enlarge(const Pixels& from, SDL_Surface* to, const Area& rect, int scale) {
 SdlBackend::SdlBackend(int width, int height, const std::string& caption)
     : width_(width),
       height_(height),
-      audio_(std::make_unique<AudioOutput>(mixer_, notice(caption))),
-      pads_(std::make_unique<SdlGamepads>(notice(caption))) {
+      notice_(notice(caption)),
+      audio_(std::make_unique<AudioOutput>(mixer_, notice_)),
+      pads_(std::make_unique<SdlGamepads>(notice_)) {
     mixer_.set_wake([this] { audio_->settle(now_ms()); });
     // Without this SDL probes OpenGL for a surface it never needs: the frame is
     // composed in software and goes straight to the screen.
@@ -148,6 +150,7 @@ SdlBackend::SdlBackend(int width, int height, const std::string& caption)
         create();
         if (!SDL_GetWindowSurface(window_)) throw StartupError(error);
     }
+    watch_for_destruction(window_);
 
     SDL_Rect usable{0, 0, width, height};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
@@ -167,7 +170,12 @@ void SdlBackend::open_video() {
     const VideoChoice choice = choose_video(display, wayland, asked);
     if (!choice.refusal.empty()) throw NoDisplayError(choice.refusal);
     if (!choice.drivers.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, choice.drivers.c_str());
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) throw NoDisplayError(no_display_reason(display, wayland, asked, SDL_GetError()));
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        const std::string error = SDL_GetError();
+        const std::string shortage = descriptor_shortage();  // the display may be there, but not a descriptor for it
+        if (!shortage.empty()) throw NoDisplayError("cannot open the display: " + shortage);
+        throw NoDisplayError(no_display_reason(display, wayland, asked, error));
+    }
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!driver_allowed(driver ? driver : "", display, wayland, asked)) {
         const std::string reason = no_display_reason(display, wayland, asked, std::string("SDL offers only its ") +
@@ -208,6 +216,11 @@ SdlBackend::~SdlBackend() {
     if (area_) SDL_FreeSurface(area_);
     if (hand_) SDL_FreeCursor(hand_);
     if (arrow_) SDL_FreeCursor(arrow_);
+    // A window that another client destroyed is not destroyed again, nor the
+    // display closed: SDL would have the X library report the window as
+    // missing, with its own handler, as it closes the display. The process
+    // ends now and the connection with it.
+    if (window_destroyed()) return;
     if (window_) SDL_DestroyWindow(window_);
     SDL_Quit();
 }
@@ -426,7 +439,19 @@ bool SdlBackend::take_pending(InputEvent& out) {
     return true;
 }
 
+// The window destroyed by another client: the game closes as when the
+// window is closed, with one line on stderr to say why.
+bool SdlBackend::take_destroyed(InputEvent& out) {
+    if (!window_destroyed() || destroyed_told_) return false;
+    destroyed_told_ = true;
+    notice_("the window was destroyed by another program");
+    out = InputEvent{};
+    out.kind = InputEvent::Kind::Close;
+    return true;
+}
+
 bool SdlBackend::poll(InputEvent& event) {
+    if (take_destroyed(event)) return true;
     if (take_pending(event)) return true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -445,7 +470,7 @@ Backend::Wait SdlBackend::wait(InputEvent& event, int64_t deadline_ms) {
         pads_->start();
     }
     for (;;) {
-        if (take_pending(event)) return Wait::Event;
+        if (take_destroyed(event) || take_pending(event)) return Wait::Event;
         const int64_t now = now_ms();
         audio_->settle(now);
         pads_->update(now);  // when due; what changed is in SDL's queue now

@@ -43,6 +43,7 @@
 #include <SDL_surface.h>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -95,6 +96,7 @@ private:
     bool translate_window(const SDL_WindowEvent& in, InputEvent& out);
     void at_client(int x, int y, InputEvent& out) const;
     bool take_pending(InputEvent& out);
+    bool take_destroyed(InputEvent& out);
     SDL_Surface* drawable(SDL_Surface* area);
     void set_scale(int scale);
     void set_full_screen(bool on);
@@ -129,6 +131,8 @@ private:
     std::vector<SDL_Rect> pushed_;
     SDL_Cursor* hand_ = nullptr;
     SDL_Cursor* arrow_ = nullptr;
+    std::function<void(const std::string&)> notice_;  // one line on stderr, under the caption
+    bool destroyed_told_ = false;
     Mixer mixer_;
     MixerCues cues_{mixer_};
     std::unique_ptr<class AudioOutput> audio_;
