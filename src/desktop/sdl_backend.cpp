@@ -106,8 +106,8 @@ SdlBackend::SdlBackend(int width, int height, const std::string& caption)
     : width_(width),
       height_(height),
       notice_(notice(caption)),
-      audio_(std::make_unique<AudioOutput>(mixer_, notice_)),
-      pads_(std::make_unique<SdlGamepads>(notice_)) {
+      audio_(std::make_unique<AudioOutput>(mixer_, notice(caption))),
+      pads_(std::make_unique<SdlGamepads>(notice(caption))) {
     mixer_.set_wake([this] { audio_->settle(now_ms()); });
     // Without this SDL probes OpenGL for a surface it never needs: the frame is
     // composed in software and goes straight to the screen.

@@ -39,10 +39,15 @@ wait_exit $PID
 [ "$(cat "$WORK/destroyed-stderr")" = "Kelda: the window was destroyed by another program" ] ||
   fail "destroyed: stderr is not the one line: $(cat "$WORK/destroyed-stderr")"
 
-prlimit --nofile=4 "$KELDA" >"$WORK/fds-stdout" 2>"$WORK/fds-stderr" 3>&- 4>&- 255>&- </dev/null &
-pid=$!
-wait_exit $pid
-[ "$EXIT_CODE" = 1 ] || fail "ulimit -n 4: exit code $EXIT_CODE"
-[ "$(wc -l <"$WORK/fds-stderr")" = 1 ] && grep -q "too few file descriptors are free" "$WORK/fds-stderr" ||
-  fail "ulimit -n 4: stderr does not name the lack of descriptors: $(cat "$WORK/fds-stderr")"
+# (A sanitizer build's own checks need descriptors too: there, this case is skipped.)
+if ldd "$KELDA" | grep -q libasan; then
+  echo "ulimit -n 4: skipped in a sanitizer build"
+else
+  prlimit --nofile=4 "$KELDA" >"$WORK/fds-stdout" 2>"$WORK/fds-stderr" 3>&- 4>&- 255>&- </dev/null &
+  pid=$!
+  wait_exit $pid
+  [ "$EXIT_CODE" = 1 ] || fail "ulimit -n 4: exit code $EXIT_CODE"
+  [ "$(wc -l <"$WORK/fds-stderr")" = 1 ] && grep -q "too few file descriptors are free" "$WORK/fds-stderr" ||
+    fail "ulimit -n 4: stderr does not name the lack of descriptors: $(cat "$WORK/fds-stderr")"
+fi
 echo "PASS"
