@@ -72,7 +72,10 @@ void SdlGamepads::set_start_point(int x, int y) {
 void SdlGamepads::start() {
     if (started_) return;
     started_ = true;
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return;  // no pads here: keys and mouse only
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {  // keys and mouse only
+        say(std::string("gamepads are not read: ") + SDL_GetError());
+        return;
+    }
     available_ = true;
     wake_event_ = SDL_RegisterEvents(1);
     if (wake_event_ == static_cast<Uint32>(-1)) {
