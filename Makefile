@@ -6,6 +6,8 @@
 # `make web` builds the web edition into $(BUILD_WEB)/ (a folder that any static
 # web host serves as it is, with $(BUILD_WEB)/kelda.html, the game in one file
 # that plays from disk), `make run-web` serves it on 127.0.0.1.
+# `make windows` cross-builds the Windows edition into $(BUILD_WINDOWS)/:
+# kelda.exe and the zip that players download.
 # `make fuzz`, `make soak` and `make bench` prove the rest at length: fuzzing
 # for FUZZ_SECONDS per target, an hour of virtual play and a minute under
 # memcheck, and the benchmarks' table.
@@ -51,6 +53,15 @@ PACKAGE_PACKAGES = dpkg-dev file
 
 PREFIX ?= /usr/local
 
+# The Windows edition: Debian's MinGW-w64, and SDL built from Debian's own
+# source package (apt-get source needs dpkg-dev and the archive's keyring);
+# its tests run it under Debian's Wine, 64-bit only, with wrestool to read
+# the program's resources.
+BUILD_WINDOWS ?= build-windows
+WINDOWS_PACKAGES = g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 dpkg-dev debian-archive-keyring
+WINDOWS_TEST_PACKAGES = $(WINDOWS_PACKAGES) wine wine64 icoutils
+TEST_PACKAGES += $(WINDOWS_TEST_PACKAGES)
+
 # The web edition: Debian's Emscripten (the page's tests and figures also
 # need the three browser engines: Chromium and Firefox ESR, driven by
 # puppeteer-core, and WebKitGTK's MiniBrowser through its WebDriver, on an
@@ -79,6 +90,7 @@ define configure_and_build
 	cmake --build $(1) -j $(JOBS) $(if $(3),--target $(3))
 endef
 
+.PHONY: windows windows-build setup-windows
 .PHONY: run test check build web run-web web-build fuzz soak bench install package screenshot setup-run setup-test \
         setup-bench setup-package setup-web setup-web-tests clean
 
@@ -86,8 +98,10 @@ run: setup-run build
 	./$(BUILD)/kelda
 
 test: setup-test setup-web-tests
-	$(call configure_and_build,$(BUILD),$(WERROR) -DKELDA_WEB_SITE=$(CURDIR)/$(BUILD_WEB))
+	$(call configure_and_build,$(BUILD),$(WERROR) -DKELDA_WEB_SITE=$(CURDIR)/$(BUILD_WEB) \
+	  -DKELDA_WINDOWS_BUILD=$(CURDIR)/$(BUILD_WINDOWS))
 	$(MAKE) --no-print-directory web-build
+	$(MAKE) --no-print-directory windows-build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	$(call configure_and_build,$(BUILD_SAN),-DKELDA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug $(WERROR))
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
@@ -118,7 +132,8 @@ bench: setup-bench
 	$(call configure_and_build,$(BUILD_BENCH),-DCMAKE_BUILD_TYPE=Release -DKELDA_BENCH=ON -DKELDA_TESTS=OFF \
 	  -DKELDA_ASSET_TOOLS=OFF)
 	$(MAKE) --no-print-directory web-build
-	bash bench/run.sh $(BUILD_BENCH) $(CURDIR)/$(BUILD_WEB)
+	$(MAKE) --no-print-directory windows-build
+	bash bench/run.sh $(BUILD_BENCH) $(CURDIR)/$(BUILD_WEB) $(CURDIR)/$(BUILD_WINDOWS)
 
 build:
 	$(call configure_and_build,$(BUILD),$(WERROR))
@@ -141,6 +156,19 @@ web-build:
 	emcmake cmake -S . -B $(BUILD_EMSCRIPTEN) -DCMAKE_BUILD_TYPE=Release $(WERROR) \
 	  -DKELDA_EMBED=$(CURDIR)/$(BUILD)/kelda-embed -DKELDA_WEB_SITE=$(CURDIR)/$(BUILD_WEB)
 	cmake --build $(BUILD_EMSCRIPTEN) -j $(JOBS)
+
+# The Windows edition in $(BUILD_WINDOWS)/: kelda.exe (with its cues beside
+# it) and kelda-<version>-windows-x64.zip. SDL is built once into
+# $(BUILD_WINDOWS)/sdl and kept; the embedder runs on this machine, from $(BUILD).
+windows: setup-run setup-windows windows-build
+
+windows-build:
+	$(call configure_and_build,$(BUILD),$(WERROR),kelda-embed)
+	bash tools/windows/sdl.sh $(BUILD_WINDOWS) $(JOBS)
+	cmake -S . -B $(BUILD_WINDOWS) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake \
+	  -DCMAKE_BUILD_TYPE=Release -DCMAKE_FIND_ROOT_PATH=$(CURDIR)/$(BUILD_WINDOWS)/sdl \
+	  -DKELDA_TESTS=OFF -DKELDA_ASSET_TOOLS=OFF -DKELDA_EMBED=$(CURDIR)/$(BUILD)/kelda-embed $(WERROR)
+	cmake --build $(BUILD_WINDOWS) -j $(JOBS)
 
 # Serves the page on this machine only, with Python's own web server.
 run-web: web
@@ -179,6 +207,9 @@ setup-package:
 setup-bench: setup-web-tests
 	$(call install_missing,$(RUN_PACKAGES) $(TEST_PACKAGES) $(BENCH_PACKAGES))
 
+setup-windows:
+	$(call install_missing,$(WINDOWS_PACKAGES))
+
 setup-web:
 	$(call install_missing,$(WEB_PACKAGES))
 
@@ -190,4 +221,4 @@ tests/web/node_modules/.package-lock.json: tests/web/package.json tests/web/pack
 	cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error
 
 clean:
-	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_FUZZ) $(BUILD_BENCH) $(BUILD_WEB) $(BUILD_EMSCRIPTEN)
+	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_FUZZ) $(BUILD_BENCH) $(BUILD_WEB) $(BUILD_EMSCRIPTEN) $(BUILD_WINDOWS)

@@ -13,6 +13,13 @@ int main(int, char**) {
     SDL_FillRect(frame, nullptr, SDL_MapRGB(frame->format, 215, 215, 122));
     SDL_ShowWindow(window);
     SDL_UpdateWindowSurface(window);
+#ifdef _WIN32
+    // Under Wine the frame reaches the X server only when the program next
+    // looks at its messages, as the game's loop does at once: the floor does
+    // so too, and then waits a moment for the watch to see the frame.
+    SDL_PumpEvents();
+    SDL_Delay(2000);
+#endif
     SDL_DestroyWindow(window);
     SDL_Quit();
     return 0;

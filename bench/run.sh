@@ -15,7 +15,8 @@
 #   and the cost of play in each browser engine (bench/web/engines.js) and
 #   Lighthouse's (bench/web/lighthouse.js).
 #
-#   bash bench/run.sh BUILD_DIR [WEB_SITE_DIR]
+#   bash bench/run.sh BUILD_DIR [WEB_SITE_DIR [WINDOWS_BUILD_DIR]]
+# (and given the Windows build, its figures under Wine: bench/windows.sh)
 set -euo pipefail
 
 B=$(cd "$1" && pwd)
@@ -116,6 +117,11 @@ if [ -n "${2:-}" ]; then
   node "$HERE/web/engines.js" "$2" "$OUT/web-floor" "$OUT/engines.txt"
   say "the web edition in Lighthouse (about a minute)"
   node "$HERE/web/lighthouse.js" "$2" "$OUT/lighthouse.txt"
+fi
+
+if [ -n "${3:-}" ]; then
+  say "the Windows edition under Wine (a few minutes)"
+  bash "$HERE/windows.sh" "$3" "$B" "$OUT"
 fi
 
 python3 "$HERE/table.py" "$OUT" | tee "$OUT/table.txt"

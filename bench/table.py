@@ -252,6 +252,32 @@ for e in engines:
                  f"the browser's whole process tree over {n['window_s']:.0f} s"
                  + ("" if n["still_playing"] else "; the game was over before the end")))
 
+# The Windows edition under Wine (bench/windows.sh).
+size = pairs("windows-size.txt")
+if size:
+    rows.append(("Windows: kelda.exe, stripped", fmt(size[0]["exe_bytes"] / 1e6, " MB", 2), "static: SDL and the C++ run-time inside"))
+    rows.append(("Windows: the zip", fmt(size[0]["zip_bytes"] / 1e6, " MB", 2), "every picture set; target <= 3 MB"))
+g, fl = median("windows-startup-game.txt", "frame_us"), median("windows-startup-floor.txt", "frame_us")
+if g and fl:
+    runs = len(pairs("windows-startup-game.txt"))
+    rows.append(("Windows: start to first frame under Wine, game", fmt(g / 1000, " ms", 1), f"median of {runs}"))
+    rows.append(("Windows: the same, floor", fmt(fl / 1000, " ms", 1), f"median of {len(pairs('windows-startup-floor.txt'))}"))
+    rows.append(("  ratio game / floor", fmt(g / fl, " x", 2), "target <= 1.3 x"))
+r = pairs("windows-idle.txt")
+if r:
+    r = r[0]
+    rows.append(("Windows: CPU before the first game, Wine", fmt(r["before_game_pct"], " %", 3), "over 10 s; target <= 0.1 %"))
+    rows.append(("Windows: CPU paused, Wine", fmt(r["paused_pct"], " %", 3), "over 10 s; target <= 0.1 %"))
+    ratio = r["playing_pct"] / r["ticker_pct"] if r["ticker_pct"] > 0 else None
+    rows.append(("Windows: CPU playing, Wine", fmt(r["playing_pct"], " %", 3),
+                 f"plain 50 ms loop {r['ticker_pct']:.3f} %, ratio {fmt(ratio, ' x', 2)}; target <= 2.5 x"))
+wk = pairs("windows-wakeups.txt")
+if wk:
+    rows.append(("Windows: context switches waiting, no pad, Wine", fmt(wk[0]["wakeups_per_s"], " /s", 1),
+                 f"its {wk[0]['threads']:.0f} threads over 10 s, pointer away; resting on the window "
+                 f"{wk[0].get('pointer_over_per_s', 0):.0f} /s (Wine's TrackMouseEvent looks every 400 ms); "
+                 "Wine is not Windows"))
+
 w1 = max(len(r[0]) for r in rows)
 w2 = max(len(r[1]) for r in rows)
 print(f"| {'what':<{w1}} | {'figure':>{w2}} | note")

@@ -15,15 +15,16 @@
 namespace {
 
 // The wave files lie beside the program: in the folder of the running
-// executable's resolved path (SDL reads /proc/self/exe), so the launcher link
-// in bin/ and any install prefix or unpacked copy find them in the game's own
-// folder. Nothing of the install prefix is built in.
+// executable's resolved path (SDL reads /proc/self/exe; on Windows it asks
+// GetModuleFileNameW), so the launcher link in bin/ and any install prefix or
+// unpacked copy find them in the game's own folder, whatever the current one.
+// Nothing of the install prefix is built in.
 std::vector<std::string> sound_directories() {
     std::vector<std::string> dirs;
     if (char* base = SDL_GetBasePath()) {
         std::string dir(base);
         SDL_free(base);
-        if (!dir.empty() && dir.back() == '/') dir.pop_back();
+        if (!dir.empty() && (dir.back() == '/' || dir.back() == '\\')) dir.pop_back();
         dirs.push_back(dir);
     }
     return dirs;

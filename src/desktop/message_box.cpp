@@ -1,5 +1,7 @@
 #include "desktop/message_box.h"
 
+#include "desktop/small_file.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -19,11 +21,11 @@ void wrap_line(const std::string& line, size_t width, std::string& out) {
     size_t start = 0;
     while (start < line.size()) {
         // The byte after the first `width` characters from `start`, and the
-        // last blank and '/' before it.
+        // last blank and path separator before it.
         size_t at = start, count = 0, blank = std::string::npos, slash = std::string::npos;
         while (at < line.size() && count < width) {
             if (line[at] == ' ') blank = at;
-            if (line[at] == '/') slash = at;
+            if (line[at] == '/' || line[at] == kPathSeparator) slash = at;
             ++at;
             while (at < line.size() && continues(line[at])) ++at;
             ++count;

@@ -12,7 +12,7 @@ int MixerCues::open(const std::vector<std::string>& directories, const std::stri
     std::string tried;
     bool read = false;
     for (const std::string& dir : directories) {
-        std::string path = dir.empty() ? file : dir + "/" + file;
+        std::string path = dir.empty() ? file : dir + kPathSeparator + file;
         tried = path;
         bool missing = false;
         if (read_small_file(path, bytes, error, missing)) {

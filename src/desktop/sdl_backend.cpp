@@ -163,7 +163,12 @@ SdlBackend::SdlBackend(int width, int height, const std::string& caption)
 
 // Starts SDL's video side on a driver that the environment points at, never
 // on the off-screen or dummy driver unless SDL_VIDEODRIVER asks for it.
+// Windows always has its desktop: SDL's own driver there, or the one that
+// SDL_VIDEODRIVER names.
 void SdlBackend::open_video() {
+#ifdef _WIN32
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) throw StartupError(std::string("Cannot start the video: ") + SDL_GetError());
+#else
     const char* display = SDL_getenv("DISPLAY");
     const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
@@ -183,6 +188,7 @@ void SdlBackend::open_video() {
         SDL_Quit();
         throw NoDisplayError(reason);
     }
+#endif
 }
 
 // The place of the window at `scale` in the centre of the primary screen.
@@ -366,6 +372,12 @@ void SdlBackend::show_message(const std::string& title, const std::string& text)
 
 void SdlBackend::sleep_ms(int ms) {
     audio_->settle(now_ms());  // a cue asked for just before the pause sounds through it
+#ifdef _WIN32
+    // Under Wine a window's new pixels reach the X server only when the
+    // program next looks at its messages; the picture held by the pause must
+    // be on the screen through it. (The messages stay queued for the loop.)
+    SDL_PumpEvents();
+#endif
     SDL_Delay(static_cast<Uint32>(std::max(ms, 0)));
 }
 

@@ -1,7 +1,9 @@
 #include "desktop/sdl_gamepad.h"
 
+#ifndef _WIN32
 #include "desktop/posix/device_watch.h"
 #include "desktop/posix/node_watch.h"
+#endif
 
 #include <SDL.h>
 
@@ -58,8 +60,10 @@ SdlGamepads::SdlGamepads(Notice notice) : notice_(std::move(notice)) {
 }
 
 SdlGamepads::~SdlGamepads() {
+#ifndef _WIN32
     watch_.reset();  // their threads may be about to push an event
     nodes_.reset();
+#endif
     for (Pad& pad : pads_) SDL_GameControllerClose(pad.controller);
     if (available_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
@@ -82,12 +86,14 @@ void SdlGamepads::start() {
         wake_event_ = 0;  // no watches: pads plugged in later go unseen, all pads are read on the timer
         return;
     }
+#ifndef _WIN32
     watch_ = std::make_unique<DeviceWatch>(DeviceWatch::input_devices(),
                                            [this](const std::string&) { push_wake(kDeviceCame, -1); });
     if (!watch_->running()) {  // never tried again: the pads plugged in already still play
         say("gamepads plugged in from now on go unseen: the device watch " + watch_->failure());
         watch_.reset();
     }
+#endif
     // The pads plugged in already come as SDL_CONTROLLERDEVICEADDED events.
 }
 
@@ -125,6 +131,11 @@ void SdlGamepads::open(int device_index, int64_t now_ms) {
 // Has the node watch wait for input on the pad's device node; false if it
 // has none that can be opened (SDL's virtual pad has none).
 bool SdlGamepads::watch_node(SDL_GameController* controller, int32_t id) {
+#ifdef _WIN32
+    (void)controller;
+    (void)id;
+    return false;
+#else
     const char* path = SDL_GameControllerPath(controller);
     if (!path || path[0] != '/' || !wake_event_) return false;
     if (!nodes_) {
@@ -133,13 +144,16 @@ bool SdlGamepads::watch_node(SDL_GameController* controller, int32_t id) {
         if (!nodes_->running()) say("gamepads are read on a timer: the node watch " + nodes_->failure());
     }
     return nodes_->open(id, path);  // never, without the watch's thread
+#endif
 }
 
 void SdlGamepads::close(int32_t id, std::deque<InputEvent>& out) {
     Pad* pad = find(id);
     if (!pad) return;
     queue_mapped(mapped_, out, [pad](std::vector<InputEvent>& m) { pad->mapping.release_all(m); });
+#ifndef _WIN32
     if (!pad->timed) nodes_->remove(id);
+#endif
     SDL_GameControllerClose(pad->controller);
     pads_.erase(pads_.begin() + (pad - pads_.data()));
 }
@@ -183,6 +197,9 @@ int64_t SdlGamepads::next_update_ms() const {
     if (!available_) return -1;
     if (read_now_) return last_update_;  // due already
     const bool timed = std::any_of(pads_.begin(), pads_.end(), [](const Pad& p) { return p.timed; });
+#ifdef _WIN32
+    if (pads_.empty() && look_until_ < last_update_) return last_update_ + kLookEveryMs;
+#endif
     if (!timed && look_until_ < last_update_) return -1;
     return last_update_ + kUpdateEveryMs;
 }

@@ -19,6 +19,9 @@
 // read on the timer for a few seconds, until SDL has seen it (and the first
 // seconds of a pad with a node are read so too). Everything but the watches'
 // callbacks runs on the event thread.
+//   - Windows has neither watch (they are POSIX's, in posix/): every pad is
+//     read on the timer, and while none is open SDL is asked every
+//     kLookEveryMs whether one has come.
 #pragma once
 
 #include "toolkit/backend.h"
@@ -50,6 +53,10 @@ public:
     // After a device watch notice, or a pad with a node opened, the pads are
     // read on the timer this long.
     static constexpr int kLookForMs = 3000;
+#ifdef _WIN32
+    // With no device watch: how often a game with no pad asks for a new one.
+    static constexpr int kLookEveryMs = 1000;
+#endif
 
     // What a watch that cannot start says, once, on its way out: the pads
     // work on without it.
@@ -97,8 +104,10 @@ private:
     int64_t last_update_ = 0;
     int64_t look_until_ = -1;
     bool read_now_ = false;  // input has come on a node
+#ifndef _WIN32
     std::unique_ptr<NodeWatch> nodes_;  // made for the first pad with a node
     std::unique_ptr<DeviceWatch> watch_;
+#endif
 };
 
 }  // namespace kelda

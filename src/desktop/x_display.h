@@ -2,7 +2,8 @@
 // destroyed by another X client (xdotool windowclose, say), which Xlib would
 // otherwise report with a dump of the failed request and an exit, and a start
 // that fails for want of file descriptors rather than of a display. The
-// POSIX systems answer it (posix/x_display.cpp).
+// POSIX systems answer it (posix/x_display.cpp); Windows has none of it
+// (windows/x_display.cpp).
 #pragma once
 
 #include <string>

@@ -1,7 +1,7 @@
 // A visual that SDL can draw the window in, for an X screen whose default one
 // it cannot (10 bits a colour, or 8-bit colour). Asked by the SDL backend
 // when the window's surface cannot be had; the POSIX systems answer it
-// (posix/x_visual.cpp).
+// (posix/x_visual.cpp), Windows never has one to offer (windows/x_visual.cpp).
 #pragma once
 
 struct SDL_Window;

@@ -1,0 +1,68 @@
+# The Windows program, cross-built with MinGW-w64 (cmake/mingw-w64-x86_64.cmake)
+# against the static SDL that tools/windows/sdl.sh builds: one kelda.exe that
+# imports only Windows' own DLLs, with its icon, version and manifest as
+# resources, and the zip that players download.
+
+# kelda_windows_program(TARGET): links TARGET as a GUI program (no console
+# window) with everything static, stripped, adds its resources and the target
+# `zip` for kelda-<version>-windows-x64.zip (built with `all`).
+function(kelda_windows_program target)
+  set(KELDA_ICON "${KELDA_ASSETS_DIR}/icon.ico")
+  set(KELDA_MANIFEST "${PROJECT_SOURCE_DIR}/src/desktop/windows/kelda.manifest")
+  configure_file("${PROJECT_SOURCE_DIR}/src/desktop/windows/kelda.rc.in" "${CMAKE_CURRENT_BINARY_DIR}/kelda.rc" @ONLY)
+  set_source_files_properties("${CMAKE_CURRENT_BINARY_DIR}/kelda.rc" PROPERTIES
+    OBJECT_DEPENDS "${KELDA_ICON};${KELDA_MANIFEST}")
+  target_sources(${target} PRIVATE "${CMAKE_CURRENT_BINARY_DIR}/kelda.rc")
+  set_target_properties(${target} PROPERTIES WIN32_EXECUTABLE ON)
+  if(TARGET SDL2::SDL2main)
+    target_link_libraries(${target} PRIVATE SDL2::SDL2main)
+  endif()
+  target_link_options(${target} PRIVATE -static -mwindows -s)
+
+  # The zip: the program, its two cues, the licence and a short README with
+  # Windows line ends, all in its top folder.
+  set(stage "${CMAKE_CURRENT_BINARY_DIR}/zip")
+  set(zip "${CMAKE_CURRENT_BINARY_DIR}/kelda-${PROJECT_VERSION}-windows-x64.zip")
+  file(READ "${PROJECT_SOURCE_DIR}/src/desktop/windows/README.txt" readme)
+  string(REPLACE "@VERSION@" "${PROJECT_VERSION}" readme "${readme}")
+  string(REGEX REPLACE "\r?\n" "\r\n" readme "${readme}")
+  file(WRITE "${CMAKE_CURRENT_BINARY_DIR}/README.txt" "${readme}")
+  add_custom_command(OUTPUT "${zip}"
+    COMMAND "${CMAKE_COMMAND}" -E rm -rf "${stage}"
+    COMMAND "${CMAKE_COMMAND}" -E make_directory "${stage}"
+    COMMAND "${CMAKE_COMMAND}" -E copy "$<TARGET_FILE:${target}>" "${stage}/kelda.exe"
+    COMMAND "${CMAKE_COMMAND}" -E copy "${KELDA_ASSETS_DIR}/1.wav" "${KELDA_ASSETS_DIR}/2.wav" "${stage}/"
+    COMMAND "${CMAKE_COMMAND}" -E copy "${PROJECT_SOURCE_DIR}/LICENSE" "${stage}/LICENSE.txt"
+    COMMAND "${CMAKE_COMMAND}" -E copy "${CMAKE_CURRENT_BINARY_DIR}/README.txt" "${stage}/README.txt"
+    COMMAND "${CMAKE_COMMAND}" -E rm -f "${zip}"
+    COMMAND "${CMAKE_COMMAND}" -E chdir "${stage}"
+            "${CMAKE_COMMAND}" -E tar cf "${zip}" --format=zip kelda.exe 1.wav 2.wav LICENSE.txt README.txt
+    DEPENDS ${target} "${KELDA_ASSETS_DIR}/1.wav" "${KELDA_ASSETS_DIR}/2.wav" "${PROJECT_SOURCE_DIR}/LICENSE"
+            "${CMAKE_CURRENT_BINARY_DIR}/README.txt"
+    COMMENT "Packing ${zip}"
+    VERBATIM)
+  add_custom_target(zip ALL DEPENDS "${zip}")
+  foreach(cue 1.wav 2.wav)
+    add_custom_command(TARGET ${target} POST_BUILD
+      COMMAND "${CMAKE_COMMAND}" -E copy_if_different "${KELDA_ASSETS_DIR}/${cue}" "$<TARGET_FILE_DIR:${target}>/${cue}")
+  endforeach()
+endfunction()
+
+# For the tests under Wine: reads and dismisses the message box (a console
+# program; not in the zip).
+function(kelda_windows_test_tools)
+  add_executable(kelda-message-box "${PROJECT_SOURCE_DIR}/tests/windows/message_box.cpp")
+  target_compile_options(kelda-message-box PRIVATE -municode)
+  target_link_options(kelda-message-box PRIVATE -static -municode)
+endfunction()
+
+# For the benchmarks under Wine: the floor (SDL alone opening the same
+# window and presenting one frame) and the plain 50 ms loop, built as the
+# game is.
+function(kelda_windows_bench_programs)
+  foreach(program floor ticker)
+    add_executable(kelda-${program} WIN32 "${PROJECT_SOURCE_DIR}/bench/${program}.cpp")
+    target_link_libraries(kelda-${program} PRIVATE SDL2::SDL2main SDL2::SDL2)
+    target_link_options(kelda-${program} PRIVATE -static -mwindows -s)
+  endforeach()
+endfunction()

@@ -1,0 +1,86 @@
+# Shared by the Windows tests: kelda.exe under Debian's Wine (64-bit) in a
+# private Xvfb, with a private Wine prefix that the first test makes and the
+# others reuse. Each test script is run as:
+#   bash TEST.sh WINDOWS_BUILD HOST_BUILD WORK_DIR PREFIX
+# WINDOWS_BUILD holds kelda.exe (make windows), HOST_BUILD kelda-replay.
+# The helpers for windows, screenshots and clicks are the Linux end-to-end
+# tests' own.
+set -euo pipefail
+
+WINDOWS_BUILD=$(cd "$1" 2>/dev/null && pwd || echo "$1")
+HOST_BUILD=$2
+# Sets WORK, REPLAY, ASSETS, fail, start_xvfb, wait_window, shoot and the rest.
+source "$(dirname "${BASH_SOURCE[0]}")/../e2e/lib.bash" "$HOST_BUILD/kelda" "$3"
+export WINEPREFIX=$4
+EXE="$WINDOWS_BUILD/kelda.exe"
+BOX="$WINDOWS_BUILD/kelda-message-box.exe"
+SCREEN=1024x768
+
+# Quiet and without prompts: no debug output, 64-bit only, no offer to
+# install Mono or Gecko.
+export WINEDEBUG=-all WINEARCH=win64 WINEDLLOVERRIDES="mscoree,mshtml="
+
+command -v wine >/dev/null || fail "Wine is not installed (make test installs the packages wine and wine64)"
+command -v wineserver >/dev/null || fail "wineserver is not installed (package wine64)"
+[ -f "$EXE" ] || fail "$EXE is missing: make windows builds it"
+
+# The prefix, made once under a screen of the tests' size: Wine remembers the
+# screen it was first started on.
+ensure_prefix() {
+  [ -f "$WINEPREFIX/.kelda-ready" ] && return 0
+  rm -rf "$WINEPREFIX"
+  mkdir -p "$(dirname "$WINEPREFIX")"
+  wineboot --init >"$WORK/wineboot.log" 2>&1 || fail "wineboot failed: $(tail -n 5 "$WORK/wineboot.log")"
+  wineserver -w
+  [ -d "$WINEPREFIX/drive_c/windows" ] || fail "wineboot made no prefix in $WINEPREFIX"
+  touch "$WINEPREFIX/.kelda-ready"
+}
+
+# Xvfb, the prefix and, when asked (`wm`), openbox. On exit every process of
+# this prefix is ended, then the window manager and Xvfb.
+start_wine() {
+  start_xvfb "$SCREEN"
+  trap 'wineserver -k 2>/dev/null || true; [ -n "${WM_PID:-}" ] && kill $WM_PID 2>/dev/null; kill $XVFB_PID 2>/dev/null || true; wait 2>/dev/null || true' EXIT
+  ensure_prefix
+  WM_PID=
+  if [ "${1:-}" = wm ]; then
+    openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
+    WM_PID=$!
+    for _ in $(seq 100); do
+      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+      sleep 0.05
+    done
+    fail "openbox did not start"
+  fi
+}
+
+# The Windows form of a path on this machine (Wine's drive Z: is /).
+windows_path() {
+  local p
+  p=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+  echo "Z:${p//\//\\}"
+}
+
+# The id of the game's window: named Kelda and 373 x 229 (the message box has
+# the same caption), waiting up to 20 s (Wine takes a moment to start).
+wait_game_window() {
+  local id
+  for _ in $(seq 400); do
+    for id in $(viewable_windows Kelda); do
+      read -r _ _ w h < <(geometry "$id")
+      [ "$w x $h" = "373 x 229" ] && { echo "$id"; return 0; }
+    done
+    sleep 0.05
+  done
+  fail "no window of the game appeared"
+}
+
+# Whether a game window (named Kelda, 373 x 229) is on the screen now.
+game_window_shown() {
+  local id
+  for id in $(viewable_windows Kelda); do
+    read -r _ _ w h < <(geometry "$id")
+    [ "$w x $h" = "373 x 229" ] && return 0
+  done
+  return 1
+}

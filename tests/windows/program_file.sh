@@ -1,0 +1,53 @@
+# What is in kelda.exe and the zip, read without running it: the program
+# imports Windows' own DLLs alone (no MinGW run-time, no SDL2.dll beside it),
+# carries MAINICON (the game's icon, byte for byte), the version resource and
+# the manifest; the zip holds the five files, the README with Windows line
+# ends.
+source "$(dirname "$0")/lib.bash"
+OBJDUMP=x86_64-w64-mingw32-objdump
+command -v $OBJDUMP >/dev/null || fail "$OBJDUMP is missing (package binutils-mingw-w64-x86-64)"
+command -v wrestool >/dev/null || fail "wrestool is missing (package icoutils)"
+
+# Every DLL that ships with Windows 10 that a static SDL program may import.
+SYSTEM_DLLS="advapi32 gdi32 imm32 kernel32 msvcrt ole32 oleaut32 setupapi shell32 user32 version winmm
+             dinput8 dxguid comctl32 comdlg32 uuid shlwapi ws2_32 hid cfgmgr32 dwmapi uxtheme"
+$OBJDUMP -p "$EXE" >"$WORK/headers.txt"
+grep -q "DLL Name:" "$WORK/headers.txt" || fail "objdump found no imports in $EXE"
+while read -r dll; do
+  base=$(echo "${dll%.dll}" | tr 'A-Z' 'a-z')
+  [[ " $(echo $SYSTEM_DLLS) " == *" $base "* ]] || fail "kelda.exe imports $dll, which is not a Windows system DLL"
+done < <(awk '/DLL Name:/ {print $3}' "$WORK/headers.txt")
+grep -q "Subsystem.*(Windows GUI)" "$WORK/headers.txt" || fail "kelda.exe is not a GUI program (it would open a console)"
+
+wrestool -l "$EXE" >"$WORK/resources.txt"
+grep -q -- "--type=14 --name='MAINICON'" "$WORK/resources.txt" || fail "no MAINICON icon group: $(cat "$WORK/resources.txt")"
+grep -q -- "--type=16 " "$WORK/resources.txt" || fail "no version resource"
+grep -q -- "--type=24 " "$WORK/resources.txt" || fail "no manifest"
+# The icon file is one 32 x 32 picture: its 22-byte header, then the picture,
+# which the program holds as its one icon resource.
+head -c 22 "$ASSETS/icon.ico" | od -An -tu1 | tr -s ' ' | grep -q "^ 0 0 1 0 1 0 32 32 16 0 " ||
+  fail "assets/icon.ico is not one 32 x 32 16-colour picture"
+wrestool -x --raw --type=3 "$EXE" >"$WORK/icon.bin"
+cmp -s "$WORK/icon.bin" <(tail -c +23 "$ASSETS/icon.ico") || fail "the program's icon is not assets/icon.ico"
+# The version's strings are UTF-16: read them with the zeros taken out.
+wrestool -x --raw --type=16 "$EXE" | tr -d '\0' >"$WORK/version.txt"
+for want in "ProductNameKelda" "ProductVersion1.0.0" "Copyright (c) 2026 the Kelda authors (MIT License)"; do
+  grep -qF "$want" "$WORK/version.txt" || fail "the version resource lacks '$want'"
+done
+wrestool -x --raw --type=24 "$EXE" >"$WORK/manifest.xml"
+for want in ">PerMonitorV2<" ">UTF-8<" "Microsoft.Windows.Common-Controls"; do
+  grep -qF "$want" "$WORK/manifest.xml" || fail "the manifest lacks $want"
+done
+
+zip=$(ls "$WINDOWS_BUILD"/kelda-*-windows-x64.zip 2>/dev/null || true)
+[ -f "$zip" ] || fail "no kelda-<version>-windows-x64.zip in $WINDOWS_BUILD"
+mkdir -p "$WORK/unzipped"
+(cd "$WORK/unzipped" && cmake -E tar xf "$zip")
+[ "$(cd "$WORK/unzipped" && ls | sort | tr '\n' ' ')" = "1.wav 2.wav LICENSE.txt README.txt kelda.exe " ] ||
+  fail "the zip holds: $(cd "$WORK/unzipped" && ls | tr '\n' ' ')"
+cmp -s "$WORK/unzipped/kelda.exe" "$EXE" || fail "the zip's kelda.exe is not the one built"
+for cue in 1.wav 2.wav; do cmp -s "$WORK/unzipped/$cue" "$ASSETS/$cue" || fail "the zip's $cue is not the game's"; done
+lines=$(wc -l <"$WORK/unzipped/README.txt")
+crlf=$(grep -c $'\r$' "$WORK/unzipped/README.txt" || true)
+[ "$lines" -gt 5 ] && [ "$crlf" = "$lines" ] || fail "README.txt: $crlf of $lines lines end in CR LF"
+echo "PASS"

@@ -1,0 +1,35 @@
+# kelda.exe without its cues: a missing 1.wav, a 2.wav that is a folder. Each
+# time the native message box names the file, the program ends with exit code
+# 1 once it is dismissed, and no window of the game appeared.
+source "$(dirname "$0")/lib.bash"
+start_wine
+
+# name | what is done to the copy's folder | what the message must say (with
+# the path's backslashes written as slashes)
+cases=(
+  "missing|rm 1.wav|Cannot open \"1.wav\" (Z:*/missing/1.wav): No such file or directory"
+  "folder|rm 2.wav; mkdir 2.wav|Cannot open \"2.wav\" (Z:*/folder/2.wav): it is a folder, not a regular file"
+)
+for c in "${cases[@]}"; do
+  IFS='|' read -r name change message <<<"$c"
+  dir="$WORK/$name"
+  mkdir -p "$dir"
+  cp "$EXE" "$ASSETS/1.wav" "$ASSETS/2.wav" "$dir/"
+  (cd "$dir" && eval "$change")
+
+  wine "$dir/kelda.exe" >"$WORK/$name.stdout" 2>"$WORK/$name.stderr" &
+  pid=$!
+  wine "$BOX" Kelda 20 >"$WORK/$name.box" 2>&1 || fail "$name: no message box came: $(cat "$WORK/$name.box")"
+  game_window_shown && fail "$name: the game's window appeared beside the message box"
+  tr -d '\r' <"$WORK/$name.box" | tr '\\' / >"$WORK/$name.text"
+  found=no
+  while IFS= read -r line; do
+    # shellcheck disable=SC2053  # the message is a pattern: the folder's Z: path varies
+    [[ "${line#*: }" == $message ]] && found=yes
+  done <"$WORK/$name.text"
+  grep -qF "\\$name\\" "$WORK/$name.box" || fail "$name: the path is not written with Windows separators"
+  [ $found = yes ] || fail "$name: the message box does not say '$message': $(cat "$WORK/$name.text")"
+  wait_exit $pid
+  [ "$EXIT_CODE" = 1 ] || fail "$name: exit code $EXIT_CODE after the message box, not 1"
+done
+echo "PASS"
