@@ -11,7 +11,7 @@ WINDOWS_BUILD=$(cd "$1" 2>/dev/null && pwd || echo "$1")
 HOST_BUILD=$2
 # Sets WORK, REPLAY, ASSETS, fail, start_xvfb, wait_window, shoot and the rest.
 source "$(dirname "${BASH_SOURCE[0]}")/../e2e/lib.bash" "$HOST_BUILD/kelda" "$3"
-export WINEPREFIX=$4
+export WINEPREFIX=$(realpath -m "$4")
 EXE="$WINDOWS_BUILD/kelda.exe"
 BOX="$WINDOWS_BUILD/kelda-message-box.exe"
 SCREEN=1024x768

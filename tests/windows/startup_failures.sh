@@ -1,6 +1,7 @@
-# kelda.exe without its cues: a missing 1.wav, a 2.wav that is a folder. Each
-# time the native message box names the file, the program ends with exit code
-# 1 once it is dismissed, and no window of the game appeared.
+# kelda.exe without its cues: a missing 1.wav, a 2.wav that is a folder (and,
+# as only Wine can have them, a pipe or a device). Each time the native
+# message box names the file, the program ends with exit code 1 once it is
+# dismissed, and no window of the game appeared.
 source "$(dirname "$0")/lib.bash"
 start_wine
 
@@ -9,6 +10,10 @@ start_wine
 cases=(
   "missing|rm 1.wav|Cannot open \"1.wav\" (Z:*/missing/1.wav): No such file or directory"
   "folder|rm 2.wav; mkdir 2.wav|Cannot open \"2.wav\" (Z:*/folder/2.wav): it is a folder, not a regular file"
+  # Windows has neither in a folder, but under Wine a FIFO with no writer or
+  # a device may be there: refused at once, not waited on.
+  "pipe|rm 2.wav; mkfifo 2.wav|Cannot open \"2.wav\" (Z:*/pipe/2.wav): *"
+  "device|rm 2.wav; ln -s /dev/zero 2.wav|Cannot open \"2.wav\" (Z:*/device/2.wav): *"
 )
 for c in "${cases[@]}"; do
   IFS='|' read -r name change message <<<"$c"
