@@ -19,7 +19,7 @@ start_without_wave() {
   cp "$ASSETS/1.wav" "$1/"
   shift_dir=$1
   shift
-  env "$@" setsid "$shift_dir/kelda" >"$shift_dir/stdout" 2>"$shift_dir/stderr" &
+  env --default-signal=INT "$@" setsid "$shift_dir/kelda" >"$shift_dir/stdout" 2>"$shift_dir/stderr" &
   PID=$!
   BOX=$(wait_window Kelda)
 }

@@ -81,7 +81,11 @@ void show_box_apart(const std::string& title, const std::string& text, SDL_Windo
     struct sigaction take{}, before[3];
     take.sa_handler = take_signal;
     sigemptyset(&take.sa_mask);
-    for (int i = 0; i < 3; ++i) sigaction(kEndingSignals[i], &take, &before[i]);
+    for (int i = 0; i < 3; ++i) {
+        sigaction(kEndingSignals[i], &take, &before[i]);
+        // A signal the game was started to ignore (SIGINT in the background) stays ignored.
+        if (before[i].sa_handler == SIG_IGN) sigaction(kEndingSignals[i], &before[i], nullptr);
+    }
 
     const pid_t game = getpid();
     const pid_t box = fork();
