@@ -398,7 +398,23 @@ class WebKitPage {
     if (this.copy) fs.rmSync(this.copy.dir, { recursive: true, force: true });
     await this.session.release(this);
   }
-  bringToFront() { this.session.current = null; return this.use(); }
+  // MiniBrowser opens each page in a window of its own, all of them shown:
+  // the others are minimized (hidden to their pages, as a tab in the
+  // background), this one shown again at its size.
+  async bringToFront() {
+    const d = this.session.driver;
+    for (const other of this.session.pages) {
+      if (other === this || other.minimized) continue;
+      await other.use();
+      await d.manage().window().minimize();
+      other.minimized = true;
+    }
+    await this.use();
+    if (this.minimized) {
+      await d.manage().window().setRect(this.rect);
+      this.minimized = false;
+    }
+  }
   async setViewport({ width, height, deviceScaleFactor = 1 }) {
     if (deviceScaleFactor !== this.session.scale) {
       throw new Error(`webkit: this page draws at ${this.session.scale} device pixels per CSS pixel, fixed when its ` +
@@ -408,8 +424,9 @@ class WebKitPage {
     const d = this.session.driver;
     for (let i = 0; i < 3; ++i) {
       const [iw, ih, ow, oh] = await d.executeScript('return [innerWidth, innerHeight, outerWidth, outerHeight];');
+      this.rect = { width: width + ow - iw, height: height + oh - ih };  // the window's size for it
       if (iw === width && ih === height) return;
-      await d.manage().window().setRect({ width: width + ow - iw, height: height + oh - ih });
+      await d.manage().window().setRect(this.rect);
       await sleep(50);
     }
     const [iw, ih] = await d.executeScript('return [innerWidth, innerHeight];');
@@ -517,7 +534,9 @@ async function launchWebKit() {
       });
       s.current = s.free[0];
       s.open = 0;
+      s.pages = new Set();
       s.release = async (page) => {
+        s.pages.delete(page);
         await page.use();
         --s.open;
         if (s.open === 0 || (await s.driver.getAllWindowHandles()).length === 1) {
@@ -543,11 +562,14 @@ async function launchWebKit() {
       const s = await session(deviceScaleFactor);
       let handle = s.free.pop();
       if (!handle) {
-        handle = (await s.driver.switchTo().newWindow('tab')).handle || await s.driver.getWindowHandle();
+        await s.driver.switchTo().newWindow('tab');
+        handle = await s.driver.getWindowHandle();
         s.current = handle;
       }
       ++s.open;
-      return new WebKitPage(s, handle);
+      const page = new WebKitPage(s, handle);
+      s.pages.add(page);
+      return page;
     },
     async close() {
       for (const s of sessions.values()) {
