@@ -84,3 +84,15 @@ game_window_shown() {
   done
   return 1
 }
+
+# Makes window $1 the active one through the window manager and waits until
+# it is (Wine takes keys only for the window it has been told is active),
+# up to 5 s.
+activate() {
+  for _ in $(seq 50); do
+    xdotool windowactivate --sync "$1" >/dev/null 2>&1 || true
+    [ "$(xdotool getactivewindow 2>/dev/null)" = "$(($1))" ] && { sleep 0.1; return 0; }
+    sleep 0.1
+  done
+  fail "the window manager never made the game's window active"
+}

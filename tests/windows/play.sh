@@ -30,7 +30,7 @@ grep -q 'drops=1 ' "$WORK/eaten.trace" || fail "the replay dropped nothing by 4.
 wine "$EXE" >"$WORK/stdout" 2>"$WORK/stderr" &
 pid=$!
 win=$(wait_game_window)
-xdotool windowactivate --sync "$win" >/dev/null 2>&1 || true
+activate "$win"
 shot=0
 
 # Waits up to $2 seconds until the window equals picture $1 in every region

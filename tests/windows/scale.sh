@@ -36,7 +36,7 @@ centred() { echo "$(((1024 - 373 * $1) / 2)) $(((768 - 229 * $1) / 2)) $((373 * 
 until_placed "$(centred 2)" "start at 192 DPI"
 shoot_until_same "$win" "$WORK/start-2x.png" "$WORK/expected-2x.bmp"
 [ "$DIFF" = 0 ] || fail "the picture at twice the size differs from the composed one in $DIFF pixels"
-xdotool windowactivate --sync "$win" >/dev/null 2>&1 || true
+activate "$win"
 xdotool key ctrl+minus
 until_placed "$(centred 1)" "Ctrl+Minus"
 xdotool key ctrl+plus

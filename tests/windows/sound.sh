@@ -15,7 +15,7 @@ printf '0 press 335 30 left\n0 release 335 30 left\n8000 idle\n' | "$REPLAY" >"$
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$(windows_path "$raw") wine "$EXE" >"$WORK/stdout" 2>"$WORK/stderr" &
 pid=$!
 win=$(wait_game_window)
-xdotool windowactivate --sync "$win" >/dev/null 2>&1 || true
+activate "$win"
 click_at "$win" 338 32  # GAME
 # S once the score shows 1: the toss-in's cue, seven steps and the catch's
 # toss have been requested by then.

@@ -20,7 +20,7 @@ if [ "$frame" != "$(xwininfo -root | awk '/Window id/ {print $4}')" ]; then
 fi
 shoot_until_same "$win" "$WORK/startup.png" "$WORK/expected.bmp"
 [ "$DIFF" = 0 ] || fail "start-up picture differs from the composed one in $DIFF pixels"
-xdotool windowactivate --sync "$win" >/dev/null 2>&1 || true
+activate "$win"
 xdotool key alt+F4
 wait_exit $pid
 [ "$EXIT_CODE" = 0 ] || fail "exit code $EXIT_CODE after Alt+F4"
