@@ -52,6 +52,17 @@ PadButton button_of(Uint8 b) {
     }
 }
 
+// Whether the pad is still plugged in. SDL lets a pulled-out pad's buttons go
+// and only then marks it gone, both under its joystick lock: taking the lock
+// here means a let-go from that removal is never mistaken for the player's,
+// whichever thread SDL noticed the removal on.
+bool still_attached(SDL_GameController* controller) {
+    SDL_LockJoysticks();
+    const bool attached = SDL_GameControllerGetAttached(controller);
+    SDL_UnlockJoysticks();
+    return attached;
+}
+
 }  // namespace
 
 SdlGamepads::SdlGamepads(Notice notice) : notice_(std::move(notice)) {
@@ -176,7 +187,7 @@ bool SdlGamepads::take(const SDL_Event& e, int64_t now_ms, std::deque<InputEvent
             // A pad pulled out has its buttons let go by SDL before it is
             // reported gone; those are left to close(), which lets Start go
             // away from the button rather than click it.
-            if (Pad* pad = find(e.cbutton.which); pad && SDL_GameControllerGetAttached(pad->controller)) {
+            if (Pad* pad = find(e.cbutton.which); pad && still_attached(pad->controller)) {
                 queue_mapped(mapped_, out, [pad, &e](std::vector<InputEvent>& m) {
                     pad->mapping.button(button_of(e.cbutton.button), e.type == SDL_CONTROLLERBUTTONDOWN, m);
                 });
@@ -184,7 +195,7 @@ bool SdlGamepads::take(const SDL_Event& e, int64_t now_ms, std::deque<InputEvent
             return true;
         case SDL_CONTROLLERAXISMOTION:
             if (Pad* pad = find(e.caxis.which);
-                pad && e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX && SDL_GameControllerGetAttached(pad->controller)) {
+                pad && e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX && still_attached(pad->controller)) {
                 queue_mapped(mapped_, out,
                              [pad, &e](std::vector<InputEvent>& m) { pad->mapping.left_stick_x(e.caxis.value, m); });
             }

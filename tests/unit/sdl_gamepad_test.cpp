@@ -50,6 +50,16 @@ private:
     testing::Arrivals<std::string> events_, actions_;
 };
 
+// While the pad is pulled out, SDL lets its held buttons go one by one on the
+// thread that pulls it, and only then marks it gone. This watch holds that
+// thread a moment after each let-go, so that the game's thread surely takes
+// the first one while the pad still looks plugged in: a let-go from the
+// removal must still never count as the player's.
+int hold_each_let_go(void*, SDL_Event* event) {
+    if (event->type == SDL_CONTROLLERBUTTONUP) std::this_thread::sleep_for(30ms);
+    return 0;
+}
+
 // One thing done on the pad, and the events it must give.
 struct Step {
     const char* what;
@@ -125,11 +135,13 @@ TEST(SdlGamepad, EveryControlReachesTheGameAsItsKeyOrClick) {
             if (s.kind == Step::Axis) SDL_JoystickSetVirtualAxis(joystick, s.control, static_cast<Sint16>(s.value));
             if (s.kind == Step::Unplug) {
                 SDL_JoystickClose(joystick);
+                SDL_AddEventWatch(hold_each_let_go, nullptr);
                 SDL_JoystickDetachVirtual(index);
+                SDL_DelEventWatch(hold_each_let_go, nullptr);
             }
             expected.insert(expected.end(), s.events.begin(), s.events.end());
             if (s.events.empty()) {
-                std::this_thread::sleep_for(100ms);  // several readings of the pad, none of which may give anything
+                std::this_thread::sleep_for(30ms);  // several readings of the pad, none of which may give anything
             } else if (!log.wait_for(expected.size())) {
                 trouble = std::string("nothing came of: ") + s.what;
                 break;
