@@ -23,23 +23,29 @@ free_display() {
   echo "$n"
 }
 
-# Starts Xvfb on the first free display with the given screen size (and
-# depth, 24 bits unless given) and exports DISPLAY. -noreset keeps it from resetting (keymap and all) whenever its last
-# client leaves.
+# Starts Xvfb with the given screen size (and depth, 24 bits unless given)
+# and exports DISPLAY. Xvfb picks a free display number itself and writes it
+# once it is ready (-displayfd), so two tests, or a browser test's own Xvfb,
+# never pick the same one. -noreset keeps it from resetting (keymap and all)
+# whenever its last client leaves.
 start_xvfb() {
   unset GDK_SCALE QT_SCALE_FACTOR  # the window would take the desktop's scale
   local size=${1:-1024x768} depth=${2:-24}
-  local n
-  n=$(free_display 80)
-  Xvfb ":$n" -screen 0 "${size}x${depth}" -noreset -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+  local n=""
+  : >"$WORK/xvfb.display"
+  Xvfb -displayfd 3 -screen 0 "${size}x${depth}" -noreset -nolisten tcp 3>"$WORK/xvfb.display" >"$WORK/xvfb.log" 2>&1 &
   XVFB_PID=$!
   trap 'pkill -9 -P $$ -x kelda 2>/dev/null || true; kill $XVFB_PID 2>/dev/null || true; wait $XVFB_PID 2>/dev/null || true' EXIT
-  export DISPLAY=":$n"
-  for _ in $(seq 100); do
-    xdpyinfo >/dev/null 2>&1 && return 0
+  for _ in $(seq 200); do
+    read -r n <"$WORK/xvfb.display" || true
+    if [ -n "$n" ]; then
+      export DISPLAY=":$n"
+      xdpyinfo >/dev/null 2>&1 && return 0
+    fi
+    kill -0 $XVFB_PID 2>/dev/null || fail "Xvfb ended before it gave a display: $(cat "$WORK/xvfb.log")"
     sleep 0.05
   done
-  fail "Xvfb did not start on :$n"
+  fail "Xvfb gave no display${n:+ (it said :$n)}"
 }
 
 # Ids of the mapped windows named $1.
