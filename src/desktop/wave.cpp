@@ -98,6 +98,11 @@ bool decode_wave(const void* data, size_t size, std::vector<int16_t>& samples, s
         error = "the wave file holds no sound";
         return false;
     }
+    if (spec.freq > kMaxCueRate) {
+        error = "the sound's rate, " + std::to_string(spec.freq) + " samples a second, is above the " +
+                std::to_string(kMaxCueRate) + " a cue may have";
+        return false;
+    }
     if (length / static_cast<uint64_t>(frame_bytes) > static_cast<uint64_t>(spec.freq) * kMaxCueSeconds) {
         error = "the sound is longer than " + std::to_string(kMaxCueSeconds) + " seconds";
         return false;

@@ -12,6 +12,9 @@ namespace kelda {
 
 constexpr int kMaxCueSeconds = 5;
 constexpr size_t kMaxWaveBytes = 4u << 20;
+// The highest rate a cue may have: above it no real sound lies, and SDL's
+// converter miscounts its buffer for rates of some millions.
+constexpr int kMaxCueRate = 384000;
 
 // Returns true and fills `samples` (mono, signed 16-bit, Mixer::kRate), or
 // returns false with `error` saying why.

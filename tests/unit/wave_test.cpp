@@ -41,6 +41,8 @@ TEST(DecodeWave, OpensCuesAndRefusesWhatIsNotOne) {
         {"a sound longer than a cue may be", wave(8000, 1, 8, 8000 * (kMaxCueSeconds + 1)), false, 0},
         {"three frames at 1 Hz: a three-second cue", wave(1, 1, 16, 3), true, 3 * Mixer::kRate},
         {"three frames at 262 kHz, less than one sample at the mixer's rate", wave(262145, 1, 16, 3), false, 0},
+        {"at the highest rate a cue may have", wave(kMaxCueRate, 1, 16, 3000), true, 3000 * Mixer::kRate / kMaxCueRate},
+        {"four million samples a second, which SDL's converter cannot count", wave(4194302, 1, 8, 24), false, 0},
         {"no sound at all", wave(Mixer::kRate, 1, 16, 0), false, 0},
         {"a header cut short", wave(Mixer::kRate, 1, 16, 10).substr(0, 30), false, 0},
         {"a LIST chunk of odd length before the data, padded", wave(Mixer::kRate, 1, 16, 100, -1, odd_list(true)),
