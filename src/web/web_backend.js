@@ -264,8 +264,15 @@ mergeInto(LibraryManager.library, {
       if (!P.box) P.canvas.focus();
     },
 
+    // The page's early watch (src/web/index.html) is told that the start
+    // has come to an end, one way or the other.
+    settle: function () {
+      if (typeof KeldaEarly !== 'undefined' && KeldaEarly.settle) KeldaEarly.settle();
+    },
+
     notice: function (title, text, again) {
       var P = KeldaPage;
+      P.settle();
       P.over = true;
       P.canvas.hidden = true;
       P.element('kelda-box').hidden = true;
@@ -357,6 +364,7 @@ mergeInto(LibraryManager.library, {
   kelda_web_show__deps: ['$KeldaPage'],
   kelda_web_show: function () {
     var P = KeldaPage;
+    P.settle();
     P.canvas.hidden = false;
     P.canvas.focus();
     P.shown = true;

@@ -16,17 +16,41 @@ function keldaFetch(name, type) {
   return fetch('data:' + (type || 'application/octet-stream') + ';base64,' + inside.textContent.trim());
 }
 
-var keldaEarlyWasm = typeof KeldaEarly !== 'undefined' && KeldaEarly.wasm;
+var keldaEarly = typeof KeldaEarly !== 'undefined' ? KeldaEarly : null;
+// The page has already said why the game cannot start here (src/web/index.html):
+// nothing is fetched and the module is not started.
+var keldaHalted = !!(keldaEarly && keldaEarly.settled);
+
+// A module that does not come or does not compile is named on the page.
+function keldaNoModule(why) {
+  console.error('Kelda: the module kelda.wasm cannot be loaded: ' + why);
+  if (keldaEarly && keldaEarly.noModule) keldaEarly.noModule(why);
+}
+
 Module.instantiateWasm = function (imports, receive) {
-  (keldaEarlyWasm || keldaFetch('kelda.wasm', 'application/wasm')).then(function (response) {
+  if (keldaHalted) return {};
+  ((keldaEarly && keldaEarly.wasm) || keldaFetch('kelda.wasm', 'application/wasm')).then(function (response) {
+    if (!response.ok) throw new Error('the server answered ' + response.status + (response.statusText ? ' ' + response.statusText : ''));
     return WebAssembly.instantiateStreaming(response.clone(), imports).catch(function () {
       // A host that does not say application/wasm.
       return response.arrayBuffer().then(function (bytes) { return WebAssembly.instantiate(bytes, imports); });
     });
+  }, function () {
+    throw new Error('it could not be fetched from beside the page');
   }).then(function (result) { receive(result.instance); }, function (e) {
-    console.error('Kelda: the module kelda.wasm cannot be loaded: ' + e);
+    keldaNoModule(e instanceof WebAssembly.CompileError ? 'it is damaged or cut short (' + e.message + ')'
+                                                          : e && e.message ? e.message : String(e));
   });
   return {};
+};
+
+// A fault that stops the module itself: the picture gives way to the panel.
+Module.onAbort = function (what) {
+  if (!keldaEarly || !keldaEarly.notice) return;
+  keldaEarly.settle();
+  var canvas = document.getElementById('kelda');
+  if (canvas) canvas.hidden = true;
+  keldaEarly.notice('Kelda stopped', 'The game stopped with an internal error (' + what + ').\nReload the page to start again.', true);
 };
 
 // A cue's sound, or an error whose text names the fault: missing, not a
@@ -54,7 +78,7 @@ function keldaPrepareCue(name) {
   });
 }
 
-KeldaBuild.cues.forEach(function (name) {
+if (!keldaHalted) KeldaBuild.cues.forEach(function (name) {
   var preparing = keldaPrepareCue(name);
   preparing.catch(function () {});  // reported when its player opens it
   KeldaBuild.early[name] = preparing;
