@@ -47,6 +47,85 @@ mergeInto(LibraryManager.library, {
       };
     },
 
+    // The game's clock over the browser's (or a test's): it stands still
+    // while the page is hidden, so that neither a tick nor a blocking pause
+    // goes on then, and the game takes up again from where it stood. The
+    // hidden time is left out for good: no tick is merged for it. Meanwhile
+    // the loop waits for input alone.
+    holding: function (base) {
+      var hidden = false, frozen = 0, hiddenFrom = 0, lost = 0;
+      var waiting = null;   // the loop's wait: {deadline, wake, cancel}
+      var sleeping = null;  // a blocking pause: {ms, from, run, wake}; run: null while it stands
+      var arm = function (w) {
+        w.cancel = base.wait(hidden || w.deadline < 0 ? -1 : w.deadline + lost, w.wake);
+      };
+      var start = function (s) {
+        var run = {};
+        s.run = run;
+        s.from = base.now();
+        base.sleep(s.ms, function () {
+          if (s.run !== run) return;  // cut short by hiding; started afresh when shown
+          if (sleeping === s) sleeping = null;
+          s.wake();
+        });
+      };
+      return {
+        now: function () { return hidden ? frozen : base.now() - lost; },
+        wait: function (deadline, wake) {
+          var w = { deadline: deadline, wake: function () { if (waiting === w) waiting = null; wake(); } };
+          waiting = w;
+          arm(w);
+          return function () {
+            if (waiting === w) waiting = null;
+            w.cancel();
+          };
+        },
+        sleep: function (ms, wake) {
+          sleeping = { ms: ms, run: null, wake: wake };
+          if (!hidden) start(sleeping);
+        },
+        hide: function () {
+          if (hidden) return;
+          frozen = base.now() - lost;
+          hidden = true;
+          hiddenFrom = base.now();
+          if (waiting) {
+            waiting.cancel();
+            arm(waiting);
+          }
+          if (sleeping && sleeping.run) {
+            var gone = base.now() - sleeping.from;
+            if (gone < sleeping.ms) {
+              sleeping.ms -= gone;
+              sleeping.run = null;
+            }
+          }
+        },
+        show: function () {
+          if (!hidden) return;
+          lost += base.now() - hiddenFrom;
+          hidden = false;
+          if (waiting) {
+            waiting.cancel();
+            arm(waiting);
+          }
+          if (sleeping && !sleeping.run) start(sleeping);
+        },
+      };
+    },
+
+    // A hidden page holds the game's time and its sound.
+    onVisibility: function () {
+      var P = KeldaPage, audio = P.audio;
+      if (document.hidden) {
+        P.clock.hide();
+        if (audio && audio.state === 'running') audio.suspend().catch(function () {});
+      } else {
+        P.clock.show();
+        if (audio && audio.state === 'suspended' && P.sounding) audio.resume().catch(function () {});
+      }
+    },
+
     element: function (id) { return document.getElementById(id); },
 
     push: function (event) {
@@ -210,6 +289,7 @@ mergeInto(LibraryManager.library, {
       c.addEventListener('contextmenu', function (e) { e.preventDefault(); });
       c.addEventListener('contextrestored', function () { P.push({ k: 6 }); });
       window.addEventListener('resize', function () { P.layout(); });
+      document.addEventListener('visibilitychange', P.onVisibility);
       P.element('kelda-box').addEventListener('pointerdown', function (e) {
         e.preventDefault();
         P.dismiss();
@@ -291,7 +371,8 @@ mergeInto(LibraryManager.library, {
     var P = KeldaPage;
     P.width = width;
     P.height = height;
-    P.clock = globalThis.keldaTestClock || P.realClock();
+    P.clock = P.holding(globalThis.keldaTestClock || P.realClock());
+    if (document.hidden) P.clock.hide();
     P.fetched = new Map();
     P.touches = new Map();
     P.canvas = P.element('kelda');
