@@ -9,6 +9,7 @@
 #include "desktop/sdl_gamepad.h"
 #include "desktop/x_display.h"
 #include "desktop/x_resources.h"
+#include "toolkit/sharp_factor.h"
 #include "desktop/x_visual.h"
 
 #include <SDL.h>
@@ -410,7 +411,7 @@ bool SdlBackend::translate_key(const SDL_KeyboardEvent& in, InputEvent& out) {
     const bool pressed = in.type == SDL_KEYDOWN;
     const WindowKeys::Verdict v = window_keys_.take(pressed, in.keysym.scancode, in.keysym.sym, in.keysym.mod);
     if (v.toggle) set_full_screen(!full_screen_);
-    if (v.step && !full_screen_) set_scale(scale_ + v.step);
+    if (v.step && !full_screen_) set_scale(step_sharp_factor(scale_, v.step, max_scale_));
     if (v.kept) return false;
     out.kind = pressed ? InputEvent::Kind::Key : InputEvent::Kind::KeyUp;
     out.vk = virtual_key(in.keysym.sym, in.keysym.scancode);

@@ -5,6 +5,7 @@
 #include "toolkit/glyph_sheet.h"
 
 #include "toolkit/picture_file.h"
+#include "toolkit/sharp_factor.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -80,7 +81,7 @@ const GlyphSheet* Application::glyphs(int scale) {
 
 int Application::use_factor(int factor) {
     factor = std::max(factor, 1);
-    for (int scale = std::min(factor, kLargestPictureScale); scale >= 1; --scale) {
+    for (int scale = set_for_factor(factor); scale >= 1; --scale) {
         if (factor % scale != 0) continue;
         if (scale == screen_->scale()) break;
         try {

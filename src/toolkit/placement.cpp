@@ -1,19 +1,20 @@
 #include "toolkit/placement.h"
 
 #include "toolkit/frame.h"
+#include "toolkit/sharp_factor.h"
 
 #include <algorithm>
 
 namespace kelda {
 
 int largest_fitting_scale(int usable_w, int usable_h, int window_w, int window_h) {
-    return std::max(1, std::min(usable_w / window_w, usable_h / window_h));
+    return sharp_factor(std::max(1, std::min(usable_w / window_w, usable_h / window_h)));
 }
 
 int choose_scale(int usable_w, int usable_h, int window_w, int window_h, int desktop) {
     // n * window <= 30% of the usable size, in whole numbers.
     const int by_size = std::max(1, std::min(usable_w * 3 / (window_w * 10), usable_h * 3 / (window_h * 10)));
-    return std::min(std::max(by_size, desktop), largest_fitting_scale(usable_w, usable_h, window_w, window_h));
+    return sharp_factor(std::min(std::max(by_size, desktop), largest_fitting_scale(usable_w, usable_h, window_w, window_h)));
 }
 
 Placement centred_at(int outer_w, int outer_h, int w, int h, int factor) {

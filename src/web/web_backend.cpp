@@ -1,5 +1,6 @@
 #include "web/web_backend.h"
 
+#include "toolkit/sharp_factor.h"
 #include "toolkit/startup_error.h"
 #include "web/web_keys.h"
 
@@ -32,6 +33,12 @@ void kelda_web_fetched_copy(const char* name, char* to);
 EMSCRIPTEN_KEEPALIVE int kelda_web_key(const char* code, const char* key, int ctrl, int alt, int meta) {
     const int vk = kelda::web_virtual_key(code, key);
     return vk | (kelda::web_key_claimed(vk, ctrl != 0, alt != 0, meta != 0) ? 0x10000 : 0);
+}
+
+// The factor that the page shows the picture at when `fit` fits, with the
+// picture sets `sets` beside it (bit s for the set drawn at s times).
+EMSCRIPTEN_KEEPALIVE int kelda_web_sharp_factor(int fit, int sets) {
+    return kelda::sharp_factor(fit, static_cast<unsigned>(sets));
 }
 }
 

@@ -141,25 +141,63 @@ mergeInto(LibraryManager.library, {
       }
     },
 
+    // The picture sets beside the page, as bit s for the set drawn at s times.
+    setMask: function () {
+      return Object.keys(KeldaBuild.sets).reduce(function (m, k) { return m | (1 << Number(k)); }, 2);
+    },
+
     // The picture at the largest whole factor that fits the viewport, counted
-    // in device pixels, placed on whole device pixels so that every picture
-    // pixel is a sharp square.
+    // in device pixels, and among those the largest that a picture set draws
+    // sharply (toolkit/sharp_factor.h). The canvas is laid out at its size in
+    // device pixels and brought to CSS pixels by a transform, which, unlike
+    // a fractional CSS size or place, the browser does not round to whole
+    // CSS pixels: so each picture pixel is exactly `factor` device pixels, at
+    // a whole device pixel, at any density. A viewport smaller than the 1:1
+    // picture gets it scaled down smoothly to fit, the one size that is not a
+    // whole factor.
     layout: function () {
       var P = KeldaPage, c = P.canvas;
       var dpr = window.devicePixelRatio || 1;
       var root = document.documentElement;
       var vw = Math.round(root.clientWidth * dpr), vh = Math.round(root.clientHeight * dpr);
-      var f = Math.max(1, Math.min(Math.floor(vw / P.width), Math.floor(vh / P.height)));
-      c.style.width = (P.width * f / dpr) + 'px';
-      c.style.height = (P.height * f / dpr) + 'px';
-      c.style.left = (Math.max(0, Math.floor((vw - P.width * f) / 2)) / dpr) + 'px';
-      c.style.top = (Math.max(0, Math.floor((vh - P.height * f) / 2)) / dpr) + 'px';
+      var fit = Math.min(Math.floor(vw / P.width), Math.floor(vh / P.height));
+      var f = 1, w, h;
+      if (fit >= 1) {
+        f = _kelda_web_sharp_factor(fit, P.setMask());
+        w = P.width * f;
+        h = P.height * f;
+      } else {
+        var shrink = Math.min(vw / P.width, vh / P.height);
+        w = Math.max(1, Math.floor(P.width * shrink));
+        h = Math.max(1, Math.floor(P.height * shrink));
+      }
+      var left = Math.max(0, Math.floor((vw - w) / 2)), top = Math.max(0, Math.floor((vh - h) / 2));
+      c.classList.toggle('kelda-smooth', fit < 1);
+      c.style.width = w + 'px';
+      c.style.height = h + 'px';
+      c.style.transform = 'translate(' + left / dpr + 'px, ' + top / dpr + 'px) scale(' + 1 / dpr + ')';
+      c.style.setProperty('--kelda-dpr', String(dpr));
       if (f !== P.factor) {
         P.factor = f;
         // Before the first frame the set is not waited for: that frame is
         // the 1:1 picture enlarged, and the set follows it (kelda_web_show).
         if (P.shown) P.rescale(f);
       }
+      P.watchDensity(dpr);
+    },
+
+    // A change of density alone (the window dragged to a screen of another
+    // scale) brings no resize: a query on the present density tells of it,
+    // and is renewed at each change.
+    density: null,
+    watchDensity: function (dpr) {
+      var P = KeldaPage;
+      if (!window.matchMedia || (P.density && P.density.dpr === dpr)) return;
+      if (P.density) P.density.query.removeEventListener('change', P.density.listener);
+      var query = window.matchMedia('(resolution: ' + dpr + 'dppx)');
+      var listener = function () { P.layout(); };
+      query.addEventListener('change', listener);
+      P.density = { dpr: dpr, query: query, listener: listener };
     },
 
     // Tells the loop of a new factor when it asks for another picture set,

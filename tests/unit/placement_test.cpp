@@ -25,7 +25,7 @@ TEST(Placement, FactorForScreenAndDesktopScale) {
         {3840, 2160, 0, 2},   // 4K: 2, not 3
         {3840, 2112, 0, 2},   //
         {5120, 2880, 0, 3},   //
-        {7680, 4320, 0, 5},   //
+        {7680, 4320, 0, 4},   // 5 would be the 1:1 set enlarged: 4 is drawn for
         {1920, 1080, 2, 2},   // the desktop asks for more than the size gives
         {3840, 2160, 1, 2},   // ... or for less: the size wins
         {3840, 2160, 3, 3},   //
@@ -43,7 +43,7 @@ TEST(Placement, LargestFittingScaleBoundsTheSteps) {
     struct Case {
         int usable_w, usable_h, expected;
     };
-    const Case cases[] = {{320, 200, 1}, {1024, 768, 2}, {1119, 686, 2}, {1119, 687, 3}, {3840, 2160, 9}};
+    const Case cases[] = {{320, 200, 1}, {1024, 768, 2}, {1119, 686, 2}, {1119, 687, 3}, {3840, 2160, 8}};
     for (const Case& c : cases)
         EXPECT_EQ(largest_fitting_scale(c.usable_w, c.usable_h, kW, kH), c.expected) << c.usable_w << "x" << c.usable_h;
 }
@@ -56,7 +56,7 @@ TEST(Placement, PictureAtTheLargestWholeFactorCentred) {
     const Case cases[] = {
         {1280, 1024, {3, 80, 168}},   // 1119 x 687
         {1920, 1080, {4, 214, 82}},   // 1492 x 916: the height decides
-        {3840, 2160, {9, 241, 49}},   // 3357 x 2061
+        {3840, 2160, {8, 428, 164}},  // 2984 x 1832: 9 would be the 3x set at 3 x 3 screen pixels
         {1024, 768, {2, 139, 155}},
         {746, 458, {2, 0, 0}},        // exactly twice
         {745, 458, {1, 186, 114}},    // one pixel short of twice

@@ -1,0 +1,84 @@
+// The picture on the screen, read back in device pixels: at each viewport
+// and density the page shows it at the factor that a picture set draws
+// sharply (a tablet at 2 and a phone held sideways at 3 both get factor 4,
+// drawn from the 4x set, not 5 from the 1:1 set), and every picture pixel is
+// exactly that many device pixels at a whole device pixel, at fractional
+// densities too: the screen equals the composer's picture at that factor
+// enlarged, pixel for pixel. A change of the density alone is followed.
+'use strict';
+const { run, clock } = require('./lib/harness');
+const { screenPixels, crop, enlarge, canvasPlace } = require('./lib/device_pixels');
+
+const W = 373, H = 229;
+
+// Headless Chromium's emulated density sends no change to the page's media
+// queries; this stand-in for matchMedia, put in before the page's script,
+// sends it as a browser does when the window goes to a screen of another
+// density: to every query on the resolution whose answer has changed.
+const DENSITY_NOTICE = `(() => {
+  const real = window.matchMedia.bind(window), queries = [];
+  window.matchMedia = (text) => {
+    const q = real(text);
+    if (!/resolution/.test(text)) return q;
+    const entry = { q, was: q.matches, listeners: [] };
+    queries.push(entry);
+    const add = q.addEventListener.bind(q), remove = q.removeEventListener.bind(q);
+    q.addEventListener = (type, f) => { if (type === 'change') entry.listeners.push(f); add(type, f); };
+    q.removeEventListener = (type, f) => { entry.listeners = entry.listeners.filter((g) => g !== f); remove(type, f); };
+    return q;
+  };
+  globalThis.keldaDensityChanged = () => {
+    for (const e of queries.slice()) {
+      if (e.q.matches === e.was) continue;
+      e.was = e.q.matches;
+      for (const f of e.listeners.slice()) f(new Event('change'));
+    }
+  };
+})()`;
+
+// The screen against the composer's start-up picture at `factor` from the set
+// drawn at `set` times.
+async function compare(t, page, what, factor, set) {
+  await page.waitForFunction((w) => document.getElementById('kelda').width === w, { timeout: 20000 }, W * set)
+    .catch(() => t.check(false, `${what}: the canvas never took the set drawn at ${set} times`));
+  await clock.idle(page);
+  const place = await canvasPlace(page);
+  t.check(Math.abs(place.w - W * factor) < 0.01 && Math.abs(place.h - H * factor) < 0.01,
+          `${what}: the picture is ${place.w} x ${place.h} device pixels, not ${W * factor} x ${H * factor}`);
+  t.check(Math.abs(place.x - Math.round(place.x)) < 0.01 && Math.abs(place.y - Math.round(place.y)) < 0.01,
+          `${what}: the picture lies at (${place.x}, ${place.y}), not on a whole device pixel`);
+  const screen = await screenPixels(page);
+  const expected = enlarge(t.reference([], set).end, factor / set);
+  t.same(crop(screen, Math.round(place.x), Math.round(place.y), expected.width, expected.height), expected,
+         `${what} on the screen`);
+}
+
+run(async (t) => {
+  const server = await t.serve(t.site);
+  const cases = [
+    { what: 'a tablet, 1024 x 768 at 2', viewport: [1024, 768, 2], factor: 4, set: 4 },
+    { what: 'a phone held sideways, 844 x 390 at 3', viewport: [844, 390, 3], factor: 4, set: 4 },
+    { what: 'a laptop, 1920 x 1080 at 1.5', viewport: [1920, 1080, 1.5], factor: 6, set: 3 },
+    { what: '601 x 377 at 1.25', viewport: [601, 377, 1.25], factor: 2, set: 2 },
+    { what: '777 x 555 at 1.75', viewport: [777, 555, 1.75], factor: 3, set: 3 },
+  ];
+  for (const c of cases) {
+    const [width, height, deviceScaleFactor] = c.viewport;
+    const page = await t.open(t.browser, server.url, { viewport: { width, height, deviceScaleFactor } });
+    await compare(t, page, c.what, c.factor, c.set);
+    t.clean(page, c.what);
+    await page.close();
+  }
+
+  // The same CSS size, the density alone from 1 to 1.5: factor 2 becomes 4.
+  const page = await t.open(t.browser, server.url, { viewport: { width: 1000, height: 700 }, before: DENSITY_NOTICE });
+  await compare(t, page, '1000 x 700 at 1', 2, 2);
+  await page.setViewport({ width: 1000, height: 700, deviceScaleFactor: 1.5 });
+  await page.evaluate(() => globalThis.keldaDensityChanged());
+  await compare(t, page, 'the same page moved to a screen at 1.5', 4, 4);
+  await page.setViewport({ width: 1000, height: 700, deviceScaleFactor: 1 });
+  await page.evaluate(() => globalThis.keldaDensityChanged());
+  await compare(t, page, 'and back to a screen at 1', 2, 2);
+  t.clean(page, 'the change of density');
+  await server.close();
+});
