@@ -14,9 +14,8 @@ run(async (t) => {
   const page = await t.open(t.browser, server.url);
   await clock.idle(page);
   const layout = (p) => p.evaluate(() => {
-    const c = document.getElementById('kelda'), dpr = window.devicePixelRatio;
-    const px = (v) => parseFloat(v) * dpr;
-    return { w: px(c.style.width), h: px(c.style.height), x: px(c.style.left), y: px(c.style.top) };
+    const r = document.getElementById('kelda').getBoundingClientRect(), dpr = window.devicePixelRatio;
+    return { w: r.width * dpr, h: r.height * dpr, x: r.left * dpr, y: r.top * dpr };
   });
   const sizes = [
     { width: 600, height: 400, dpr: 1, factor: 1 },
@@ -24,7 +23,7 @@ run(async (t) => {
     { width: 800, height: 500, dpr: 2, factor: 4 },
     { width: 800, height: 600, dpr: 1.5, factor: 3 },
     { width: 1200, height: 480, dpr: 1, factor: 2 },
-    { width: 300, height: 200, dpr: 1, factor: 1 },
+    { width: 300, height: 200, dpr: 2, factor: 1 },  // below 1:1 in device pixels: small_viewport.js
   ];
   for (const s of sizes) {
     const what = `${s.width} x ${s.height} at ${s.dpr} device pixels per CSS pixel`;
@@ -55,7 +54,7 @@ run(async (t) => {
             `${what}: the picture is ${l.w} x ${l.h} device pixels, not ${s.factor} times its size`);
     t.check(Math.abs(l.x - Math.round(l.x)) < 0.01 && Math.abs(l.y - Math.round(l.y)) < 0.01,
             `${what}: the picture lies at ${l.x}, ${l.y}, off the device pixels`);
-    if (s.factor > 1 || s.width >= 373) {
+    {
       t.check(Math.abs(l.x - Math.floor((s.width * s.dpr - l.w) / 2)) <= 1 &&
               Math.abs(l.y - Math.floor((s.height * s.dpr - l.h) / 2)) <= 1, `${what}: the picture is not centred`);
     }
