@@ -42,7 +42,7 @@ run(async (t) => {
   ];
   for (const c of cases) {
     const server = await t.serve(t.site, c.files);
-    const page = await t.open(t.browser, server.url, { before: c.before });
+    const page = await t.open(server.url, { before: c.before });
     page.allowed.push(...(c.allowed || []));
     await page.waitForFunction(() => !document.getElementById('kelda-notice').hidden, { timeout: 20000 })
       .catch(() => t.check(false, `${c.what}: the page shows no message`));
@@ -51,13 +51,13 @@ run(async (t) => {
     for (const s of c.says) t.check(s.test(seen.text), `${c.what}: the message does not say ${s}: "${seen.text}"`);
     t.check(!seen.drawn, `${c.what}: a game picture was drawn`);
     t.check(seen.again === c.again, `${c.what}: the message ${c.again ? 'does not offer' : 'offers'} to start again`);
-    t.clean(page, c.what);
+    await t.clean(page, c.what);
     await page.close();
     await server.close();
   }
 
   // index.html from disk points to kelda.html, and fetches nothing.
-  const fromDisk = await t.open(t.browser, pathToFileURL(path.join(t.site, 'index.html')).href);
+  const fromDisk = await t.open(pathToFileURL(path.join(t.site, 'index.html')).href);
   // The browser refuses the manifest from disk, as every file beside the page.
   fromDisk.allowed.push(/manifest/, /Failed to load resource: net::ERR_FAILED/);
   await fromDisk.waitForFunction(() => !document.getElementById('kelda-notice').hidden, { timeout: 20000 })
@@ -67,17 +67,21 @@ run(async (t) => {
   t.check(/Open kelda\.html/.test(disk.text) && /index\.html cannot play from disk/.test(disk.text),
           `index.html from disk does not point to kelda.html: "${disk.text}"`);
   t.check(!disk.drawn, 'index.html from disk drew a game picture');
-  t.clean(fromDisk, 'index.html from disk');
+  await t.clean(fromDisk, 'index.html from disk');
   await fromDisk.close();
 
   // No JavaScript: the page's own text says what is needed.
+  if (!t.browser.raw || t.engine !== 'chromium') {
+    t.note('no case with JavaScript turned off: only Chromium\'s driver turns it off for a page');
+    return;
+  }
   const server = await t.serve(t.site);
-  const noScript = await t.browser.newPage();
+  const noScript = await t.browser.raw.newPage();
   await noScript.setJavaScriptEnabled(false);
   await noScript.goto(server.url);
-  const text = await noScript.evaluate(() => document.body.innerText).catch(() => null);
-  // With scripts off, evaluate still runs (it is the test's, not the page's).
-  t.check(/needs JavaScript/.test(text || '') && /Turn JavaScript on/.test(text || ''),
+  // The test's own evaluation runs with the page's scripts turned off.
+  const text = await noScript.evaluate(() => document.body.innerText);
+  t.check(/needs JavaScript/.test(text) && /Turn JavaScript on/.test(text),
           `with JavaScript off the page does not say what it needs: "${text}"`);
   await noScript.close();
   await server.close();

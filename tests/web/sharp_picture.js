@@ -6,12 +6,11 @@
 // densities too: the screen equals the composer's picture at that factor
 // enlarged, pixel for pixel. A change of the density alone is followed.
 'use strict';
-const { run, clock } = require('./lib/harness');
-const { screenPixels, crop, enlarge, canvasPlace } = require('./lib/device_pixels');
+const { run, clock, enlarged } = require('./lib/harness');
 
 const W = 373, H = 229;
 
-// Headless Chromium's emulated density sends no change to the page's media
+// An emulated density (headless Chromium's, at least) sends no change to the page's media
 // queries; this stand-in for matchMedia, put in before the page's script,
 // sends it as a browser does when the window goes to a screen of another
 // density: to every query on the resolution whose answer has changed.
@@ -42,15 +41,18 @@ async function compare(t, page, what, factor, set) {
   await page.waitForFunction((w) => document.getElementById('kelda').width === w, { timeout: 20000 }, W * set)
     .catch(() => t.check(false, `${what}: the canvas never took the set drawn at ${set} times`));
   await clock.idle(page);
-  const place = await canvasPlace(page);
-  t.check(Math.abs(place.w - W * factor) < 0.01 && Math.abs(place.h - H * factor) < 0.01,
+  const place = await page.evaluate(() => {
+    const r = document.getElementById('kelda').getBoundingClientRect(), d = devicePixelRatio;
+    return { x: r.left * d, y: r.top * d, w: r.width * d, h: r.height * d };
+  });
+  // Within the engine's own layout units (Firefox's are 1/60 of a CSS pixel);
+  // the screen's pixels below say the rest.
+  t.check(Math.abs(place.w - W * factor) < 0.05 && Math.abs(place.h - H * factor) < 0.05,
           `${what}: the picture is ${place.w} x ${place.h} device pixels, not ${W * factor} x ${H * factor}`);
-  t.check(Math.abs(place.x - Math.round(place.x)) < 0.01 && Math.abs(place.y - Math.round(place.y)) < 0.01,
+  t.check(Math.abs(place.x - Math.round(place.x)) < 0.05 && Math.abs(place.y - Math.round(place.y)) < 0.05,
           `${what}: the picture lies at (${place.x}, ${place.y}), not on a whole device pixel`);
-  const screen = await screenPixels(page);
-  const expected = enlarge(t.reference([], set).end, factor / set);
-  t.same(crop(screen, Math.round(place.x), Math.round(place.y), expected.width, expected.height), expected,
-         `${what} on the screen`);
+  const start = t.reference([], set).end;
+  t.same(await t.canvasShot(page), factor === set ? start : enlarged(start, factor / set), `${what} on the screen`);
 }
 
 run(async (t) => {
@@ -64,14 +66,23 @@ run(async (t) => {
   ];
   for (const c of cases) {
     const [width, height, deviceScaleFactor] = c.viewport;
-    const page = await t.open(t.browser, server.url, { viewport: { width, height, deviceScaleFactor } });
+    if (!Number.isInteger(deviceScaleFactor) && !t.browser.can.fractionalDensity) {
+      t.note(`no case at ${c.what}: the engine draws at whole device pixels per CSS pixel only`);
+      continue;
+    }
+    const page = await t.open(server.url, { viewport: { width, height, deviceScaleFactor } });
     await compare(t, page, c.what, c.factor, c.set);
-    t.clean(page, c.what);
+    await t.clean(page, c.what);
     await page.close();
+  }
+  if (!t.browser.can.densityChange || !t.browser.can.fractionalDensity) {
+    t.note('no change of density: the engine cannot change it for an open page');
+    await server.close();
+    return;
   }
 
   // The same CSS size, the density alone from 1 to 1.5: factor 2 becomes 4.
-  const page = await t.open(t.browser, server.url, { viewport: { width: 1000, height: 700 }, before: DENSITY_NOTICE });
+  const page = await t.open(server.url, { viewport: { width: 1000, height: 700 }, before: DENSITY_NOTICE });
   await compare(t, page, '1000 x 700 at 1', 2, 2);
   await page.setViewport({ width: 1000, height: 700, deviceScaleFactor: 1.5 });
   await page.evaluate(() => globalThis.keldaDensityChanged());
@@ -79,6 +90,6 @@ run(async (t) => {
   await page.setViewport({ width: 1000, height: 700, deviceScaleFactor: 1 });
   await page.evaluate(() => globalThis.keldaDensityChanged());
   await compare(t, page, 'and back to a screen at 1', 2, 2);
-  t.clean(page, 'the change of density');
+  await t.clean(page, 'the change of density');
   await server.close();
 });

@@ -1,7 +1,8 @@
 // A viewport smaller than the 1:1 picture (a small embed, a split screen)
 // gets the whole picture scaled down smoothly to fit, and a click lands on
 // the 1:1 pixel under it: at 320 x 200 a click on GAME starts a game, picture
-// for picture as the composer's.
+// for picture as the composer's. (WebKit's MiniBrowser window cannot be
+// made this small.)
 'use strict';
 const { run, clock, Game, SPOTS } = require('./lib/harness');
 
@@ -11,7 +12,7 @@ run(async (t) => {
   const server = await t.serve(t.site);
   for (const [width, height] of [[320, 200], [200, 300]]) {
     const what = `${width} x ${height}`;
-    const page = await t.open(t.browser, server.url, { viewport: { width, height } });
+    const page = await t.open(server.url, { viewport: { width, height } });
     await clock.idle(page);
     const box = await page.evaluate(() => {
       const c = document.getElementById('kelda'), r = c.getBoundingClientRect();
@@ -32,7 +33,7 @@ run(async (t) => {
     await game.click(...EXIT);
     await page.waitForFunction(() => !document.getElementById('kelda-notice').hidden, { timeout: 10000 })
       .catch(() => t.check(false, `${what}: a click on EXIT did not close the game`));
-    t.clean(page, what);
+    await t.clean(page, what);
     await page.close();
   }
   await server.close();

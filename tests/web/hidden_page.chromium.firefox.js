@@ -12,7 +12,7 @@ const HIDDEN_MS = 20000;
 const visibility = (page, state) => page.waitForFunction((s) => document.visibilityState === s, { timeout: 10000 }, state);
 
 async function hide(t, page) {
-  const other = await t.browser.newPage();
+  const other = await t.browser.newPage({ width: 600, height: 400 });
   await other.goto('about:blank');
   await other.bringToFront();
   await visibility(page, 'hidden');
@@ -23,7 +23,7 @@ run(async (t) => {
   const server = await t.serve(t.site);
 
   // On the test's clock, against the composer's pictures.
-  const page = await t.open(t.browser, server.url);
+  const page = await t.open(server.url);
   await clock.idle(page);
   const game = new Game(t, page);
   await game.click(...GAME);
@@ -63,11 +63,11 @@ run(async (t) => {
   const after = t.reference([...game.script, `${end - HIDDEN_MS} idle`]);
   t.same(await t.canvasRgb(page), after.end, 'the game played on after the hidden stretch');
   t.check(after.state !== before.state, 'the game did not go on after the page was shown');
-  t.clean(page, 'the hidden page on the test clock');
+  await t.clean(page, 'the hidden page on the test clock');
   await page.close();
 
   // On the browser's own clock: the picture stands still while hidden.
-  const real = await t.open(t.browser, server.url, {
+  const real = await t.open(server.url, {
     realClock: true,
     before: `(() => {
       globalThis.keldaSeen = {};
@@ -91,6 +91,6 @@ run(async (t) => {
   await new Promise((r) => setTimeout(r, 1500));
   const later = await real.evaluate(() => document.getElementById('kelda').toDataURL());
   t.check(later !== seen.visible, 'on the browser\'s clock the game did not go on once the page was shown');
-  t.clean(real, 'the hidden page on the browser\'s clock');
+  await t.clean(real, 'the hidden page on the browser\'s clock');
   await server.close();
 });
