@@ -1,5 +1,6 @@
 #include "web/web_backend.h"
 
+#include "toolkit/pad_mapping.h"
 #include "toolkit/sharp_factor.h"
 #include "toolkit/startup_error.h"
 #include "web/web_keys.h"
@@ -7,6 +8,7 @@
 #include <emscripten.h>
 
 #include <cmath>
+#include <map>
 
 // The page side (web_backend.js). kelda_web_wait, kelda_web_sleep and
 // kelda_web_open_cue return to the browser until they are done.
@@ -27,6 +29,7 @@ int kelda_web_open_cue(const char* file, char* error, int error_size);
 void kelda_web_play(int voice);
 int kelda_web_fetched_size(const char* name);
 void kelda_web_fetched_copy(const char* name, char* to);
+void kelda_web_queue(int kind, int vk, int x, int y);
 
 // Called by the page for each key event: the virtual-key code, and 0x10000
 // when the page is to cancel the browser's own use of the key.
@@ -35,8 +38,17 @@ EMSCRIPTEN_KEEPALIVE int kelda_web_key(const char* code, const char* key, int ct
     return vk | (kelda::web_key_claimed(vk, ctrl != 0, alt != 0, meta != 0) ? 0x10000 : 0);
 }
 
+// A gamepad's control changed, as the page reads the pads (standard mapping):
+// what 0, button `code` (its index in the standard layout) went down (value
+// 1) or up; what 1, the left stick's horizontal axis moved to `value`
+// (-32768 to 32767); what 2, the pad has gone. The desktop's mapping makes
+// keys and clicks of it, queued as the page's own.
+EMSCRIPTEN_KEEPALIVE void kelda_web_pad(int pad, int what, int code, int value);
+
 // The factor that the page shows the picture at when `fit` fits, with the
 // picture sets `sets` beside it (bit s for the set drawn at s times).
+void kelda_web_pad(int pad, int what, int code, int value) { kelda::web_pad(pad, what, code, value); }
+
 EMSCRIPTEN_KEEPALIVE int kelda_web_sharp_factor(int fit, int sets) {
     return kelda::sharp_factor(fit, static_cast<unsigned>(sets));
 }
@@ -51,7 +63,61 @@ enum PageEvent { kKey = 0, kKeyUp = 1, kPress = 2, kRelease = 3, kMotion = 4, kR
 
 MouseButton button_of(int b) { return b == 2 ? MouseButton::Right : b == 1 ? MouseButton::Middle : MouseButton::Left; }
 
+// The pads' mapping and where Start clicks (the new-game button's centre).
+struct WebPads {
+    int start_x = -1, start_y = -1;
+    std::map<int, PadMapping> pads;  // by the page's gamepad index
+    std::vector<InputEvent> out;
+};
+WebPads& web_pads() {
+    static WebPads pads;
+    return pads;
+}
+
+// The standard layout's buttons, in its order.
+constexpr PadButton kStandardButtons[] = {
+    PadButton::South,        PadButton::East,          PadButton::West,     PadButton::North,
+    PadButton::LeftShoulder, PadButton::RightShoulder, PadButton::Other,    PadButton::Other,  // the triggers
+    PadButton::Back,         PadButton::Start,         PadButton::LeftStick, PadButton::RightStick,
+    PadButton::DpadUp,       PadButton::DpadDown,      PadButton::DpadLeft, PadButton::DpadRight,
+    PadButton::Guide,
+};
+
 }  // namespace
+
+void WebBackend::set_pad_start_point(int x, int y) {
+    web_pads().start_x = x;
+    web_pads().start_y = y;
+}
+
+void web_pad(int pad, int what, int code, int value) {
+    WebPads& w = web_pads();
+    auto found = w.pads.find(pad);
+    if (found == w.pads.end()) {
+        if (what == 2) return;
+        found = w.pads.emplace(pad, PadMapping(w.start_x, w.start_y)).first;
+    }
+    w.out.clear();
+    if (what == 0) {
+        constexpr int kCount = static_cast<int>(sizeof kStandardButtons / sizeof kStandardButtons[0]);
+        if (code < 0 || code >= kCount || kStandardButtons[code] == PadButton::Other) return;
+        found->second.button(kStandardButtons[code], value != 0, w.out);
+    } else if (what == 1) {
+        found->second.left_stick_x(value, w.out);
+    } else {
+        found->second.release_all(w.out);
+        w.pads.erase(found);
+    }
+    for (const InputEvent& e : w.out) {
+        switch (e.kind) {
+            case InputEvent::Kind::Key: kelda_web_queue(kKey, e.vk, 0, 0); break;
+            case InputEvent::Kind::KeyUp: kelda_web_queue(kKeyUp, e.vk, 0, 0); break;
+            case InputEvent::Kind::Press: kelda_web_queue(kPress, 0, e.x, e.y); break;
+            case InputEvent::Kind::Release: kelda_web_queue(kRelease, 0, e.x, e.y); break;
+            default: break;
+        }
+    }
+}
 
 void web_fail_start(const std::string& caption, const std::string& text) {
     kelda_web_fail(caption.c_str(), text.c_str());

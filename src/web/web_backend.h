@@ -23,6 +23,9 @@
 
 namespace kelda {
 
+// A pad's control as the page read it (kelda_web_pad in web_backend.cpp).
+void web_pad(int pad, int what, int code, int value);
+
 // The page says that the game could not start, naming the fault, instead of
 // showing the game.
 void web_fail_start(const std::string& caption, const std::string& text);
@@ -53,6 +56,10 @@ public:
     // playable wave throws StartupError naming it.
     int open(const std::vector<std::string>& directories, const std::string& file) override;
     void play(int voice) override;
+
+    // Where a pad's Start presses and releases the mouse (1:1 client
+    // pixels): the new-game button's centre.
+    void set_pad_start_point(int x, int y);
 
     // The loop has ended: the page says that Kelda has been closed.
     void closed();

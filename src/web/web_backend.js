@@ -114,7 +114,7 @@ mergeInto(LibraryManager.library, {
       };
     },
 
-    // A hidden page holds the game's time and its sound.
+    // A hidden page holds the game's time and its sound, and reads no pad.
     onVisibility: function () {
       var P = KeldaPage, audio = P.audio;
       if (document.hidden) {
@@ -123,6 +123,66 @@ mergeInto(LibraryManager.library, {
       } else {
         P.clock.show();
         if (audio && audio.state === 'suspended' && P.sounding) audio.resume().catch(function () {});
+        P.readPadsSoon();
+      }
+    },
+
+    // Gamepads (the Gamepad API, standard mapping). The browser tells of a
+    // pad when it comes and goes; the pads are read only while one is there
+    // and the page is shown, every 16 ms, and each change of a button or of
+    // the left stick goes to the desktop's mapping in the module
+    // (kelda_web_pad), which queues the keys and clicks it stands for.
+    // Without a pad nothing runs.
+    pads: 0,
+    padTimer: 0,
+    padState: {},         // gamepad index -> {buttons: [down...], x}
+    padOut: [],           // what the mapping gave in the call under way
+    pad: function (index, what, code, value) {
+      var P = KeldaPage;
+      _kelda_web_pad(index, what, code, value);
+      var out = P.padOut;
+      P.padOut = [];
+      if (!P.over) out.forEach(P.push);
+    },
+    onPad: function (e, connected) {
+      var P = KeldaPage, index = e.gamepad ? e.gamepad.index : -1;
+      if (connected) {
+        ++P.pads;
+      } else {
+        P.pads = Math.max(0, P.pads - 1);
+        if (P.padState[index]) {
+          delete P.padState[index];
+          if (!P.over) P.pad(index, 2, 0, 0);
+        }
+      }
+      P.readPadsSoon();
+    },
+    readPadsSoon: function () {
+      var P = KeldaPage;
+      if (P.padTimer || !P.pads || document.hidden || P.over) return;
+      P.padTimer = setTimeout(function () {
+        P.padTimer = 0;
+        if (!document.hidden && !P.over) P.readPads();
+        P.readPadsSoon();
+      }, 16);
+    },
+    readPads: function () {
+      var P = KeldaPage, list = navigator.getGamepads ? navigator.getGamepads() : [];
+      for (var i = 0; i < list.length; ++i) {
+        var g = list[i];
+        if (!g || !g.connected || g.mapping !== 'standard') continue;
+        var s = P.padState[g.index] || (P.padState[g.index] = { buttons: [], x: 0 });
+        for (var b = 0; b < g.buttons.length && b < 17; ++b) {
+          var down = !!g.buttons[b].pressed;
+          if (down === !!s.buttons[b]) continue;
+          s.buttons[b] = down;
+          P.pad(g.index, 0, b, down ? 1 : 0);
+        }
+        var x = Math.round(Math.max(-1, Math.min(1, g.axes[0] || 0)) * 32767);
+        if (x !== s.x) {
+          s.x = x;
+          P.pad(g.index, 1, 0, x);
+        }
       }
     },
 
@@ -328,6 +388,8 @@ mergeInto(LibraryManager.library, {
       c.addEventListener('contextrestored', function () { P.push({ k: 6 }); });
       window.addEventListener('resize', function () { P.layout(); });
       document.addEventListener('visibilitychange', P.onVisibility);
+      window.addEventListener('gamepadconnected', function (e) { P.onPad(e, true); });
+      window.addEventListener('gamepaddisconnected', function (e) { P.onPad(e, false); });
       P.element('kelda-box').addEventListener('pointerdown', function (e) {
         e.preventDefault();
         P.dismiss();
@@ -421,6 +483,16 @@ mergeInto(LibraryManager.library, {
     }
     P.listen();
     P.layout();
+  },
+
+  // What a pad's control stands for (web_backend.cpp), queued as the page's
+  // own keys and presses.
+  kelda_web_queue__deps: ['$KeldaPage'],
+  // They wait until the module's call has returned (KeldaPage.pad): a push
+  // may wake the loop, which must not resume inside another call of the module.
+  kelda_web_queue: function (kind, vk, x, y) {
+    var P = KeldaPage;
+    P.padOut.push({ k: kind, vk: vk, x: x, y: y, b: 0, t: P.clock.now() });
   },
 
   kelda_web_now__deps: ['$KeldaPage'],

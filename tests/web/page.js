@@ -23,7 +23,7 @@ run(async (t) => {
     { width: 800, height: 500, dpr: 2, factor: 4 },
     { width: 800, height: 600, dpr: 1.5, factor: 3 },
     { width: 1200, height: 480, dpr: 1, factor: 2 },
-    { width: 300, height: 200, dpr: 2, factor: 1 },  // below 1:1 in device pixels: small_viewport.js
+    { width: 400, height: 240, dpr: 1, factor: 1 },  // just above 1:1 (below it: small_viewport.js)
   ];
   for (const s of sizes) {
     const what = `${s.width} x ${s.height} at ${s.dpr} device pixels per CSS pixel`;
