@@ -185,6 +185,11 @@ if web:
     rows.append(("web: page weight, gzipped", fmt(web["page_gzip_bytes"] / 1024, " KB", 1),
                  f"HTML {web['html'] / 1024:.1f} + script {web['script'] / 1024:.1f} + module "
                  f"{web['module'] / 1024:.1f} KB; target <= 200 KB"))
+    rows.append(("web: module size", fmt(web["module_bytes"] / 1024, " KB", 1), "kelda.wasm as served, uncompressed"))
+    for r in pairs("web.txt"):
+        if "set_bytes" in r:
+            rows.append((f"web: picture set {r['set']:.0f}x", fmt(r["set_bytes"] / 1024, " KB", 1),
+                         f"of which the case {r['case_bytes'] / 1024:.1f} KB"))
     rows.append(("web: first frame after navigation", fmt(web["first_frame_ms"], " ms", 1),
                  f"first contentful paint, median of {web['runs']:.0f}"))
     rows.append(("web: the same, floor page", fmt(web["floor_ms"], " ms", 1),
