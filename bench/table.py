@@ -202,6 +202,11 @@ if web:
     for key, what in (("waiting_pct", "before the first game"), ("paused_pct", "paused")):
         rows.append((f"web: script and layout, {what}", fmt(web[key], " %", 4), "of wall time; target <= 0.1 %"))
     ratio = web["playing_pct"] / web["plain_pct"] if web["plain_pct"] > 0 else None
+    if "pad_waiting_pct" in web:
+        rows.append(("web: script and layout, a pad connected, before the first game",
+                     fmt(web["pad_waiting_pct"], " %", 4), "the pads read every 16 ms; without a pad nothing is read"))
+        rows.append(("web: script and layout, a pad connected, playing", fmt(web["pad_playing_pct"], " %", 3),
+                     "against the playing figure below, without a pad"))
     rows.append(("web: script and layout, playing", fmt(web["playing_pct"], " %", 3),
                  f"plain page repainting every 50 ms {web['plain_pct']:.3f} %, ratio {fmt(ratio, ' x', 2)}; "
                  "target <= 2.5 x"))

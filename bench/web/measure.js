@@ -137,6 +137,30 @@ async function main() {
     out.push(`waiting_pct=${waiting.pct.toFixed(4)} paused_pct=${paused.pct.toFixed(4)} playing_pct=${playing.pct.toFixed(4)} plain_pct=${plain.pct.toFixed(4)}`);
     await page.close();
 
+    say(`the same with a pad connected (a scripted one, at rest), ${WINDOW_S} s each: waiting, playing`);
+    const padded = await browser.newPage();
+    await padded.setViewport({ width: 600, height: 400 });
+    await padded.evaluateOnNewDocument(() => {
+      const pad = { index: 0, id: 'scripted pad', connected: true, mapping: 'standard', timestamp: 0, axes: [0, 0, 0, 0],
+                    buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })) };
+      navigator.getGamepads = () => [pad];
+      globalThis.keldaPlugPad = () => {
+        const e = new Event('gamepadconnected');
+        Object.defineProperty(e, 'gamepad', { value: pad });
+        window.dispatchEvent(e);
+      };
+    });
+    await padded.goto(server.url);
+    await padded.waitForFunction(() => !document.getElementById('kelda').hidden);
+    await padded.evaluate(() => globalThis.keldaPlugPad());
+    await sleep(1000);
+    const padWaiting = await busy(padded);
+    await clickGame(padded);
+    await sleep(1000);
+    const padPlaying = await busy(padded);
+    out.push(`pad_waiting_pct=${padWaiting.pct.toFixed(4)} pad_playing_pct=${padPlaying.pct.toFixed(4)}`);
+    await padded.close();
+
     say('key press to canvas update, 60 presses while playing');
     const keys = await browser.newPage();
     await keys.setViewport({ width: 600, height: 400 });
