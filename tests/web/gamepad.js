@@ -71,8 +71,7 @@ run(async (t) => {
   t.has(ref, 'a game played from the pad', /cook=2/);
 
   // Hidden: no reading. Gone: no reading.
-  if (t.engine === 'webkit') t.note('no hidden page: its driver gives no tab in front of another');
-  else {
+  {
     const other = await t.browser.newPage({ width: 600, height: 400 });
     await other.goto('about:blank');
     await other.bringToFront();
