@@ -48,12 +48,15 @@ function(kelda_windows_program target)
   endforeach()
 endfunction()
 
-# For the tests under Wine: reads and dismisses the message box (a console
-# program; not in the zip).
+# For the tests under Wine: one reads and dismisses the message box, the other
+# tells the game's window of a new DPI (console programs; not in the zip).
 function(kelda_windows_test_tools)
-  add_executable(kelda-message-box "${PROJECT_SOURCE_DIR}/tests/windows/message_box.cpp")
-  target_compile_options(kelda-message-box PRIVATE -municode)
-  target_link_options(kelda-message-box PRIVATE -static -municode)
+  foreach(tool message-box dpi-changed)
+    string(REPLACE "-" "_" source "${tool}")
+    add_executable(kelda-${tool} "${PROJECT_SOURCE_DIR}/tests/windows/${source}.cpp")
+    target_compile_options(kelda-${tool} PRIVATE -municode)
+    target_link_options(kelda-${tool} PRIVATE -static -municode)
+  endforeach()
 endfunction()
 
 # For the benchmarks under Wine: the floor (SDL alone opening the same

@@ -3,6 +3,7 @@
 #include "desktop/audio_output.h"
 #include "toolkit/startup_error.h"
 #include "desktop/display_choice.h"
+#include "desktop/dpi_watch.h"
 #include "desktop/icon.h"
 #include "desktop/keys.h"
 #include "desktop/message_box.h"
@@ -152,12 +153,9 @@ SdlBackend::SdlBackend(int width, int height, const std::string& caption)
         if (!SDL_GetWindowSurface(window_)) throw StartupError(error);
     }
     watch_for_destruction(window_);
+    watch_dpi(window_);
 
-    SDL_Rect usable{0, 0, width, height};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
-    max_scale_ = largest_fitting_scale(usable.w, usable.h, width, height);
-    const int desktop = desktop_scale(SDL_getenv("GDK_SCALE"), SDL_getenv("QT_SCALE_FACTOR"), x_resources(window_));
-    scale_ = choose_scale(usable.w, usable.h, width, height, desktop);
+    scale_ = fit_to_display(x_resources(window_));
     set_double_click_radius(scale_);
     if (scale_ > 1) resize_and_centre();
 }
@@ -192,15 +190,41 @@ void SdlBackend::open_video() {
 #endif
 }
 
-// The place of the window at `scale` in the centre of the primary screen.
+// The starting factor on the window's screen, whose X resources (or on
+// Windows its DPI in their words) are `resources`, with the largest factor
+// that fits there as the limit of the scale keys.
+int SdlBackend::fit_to_display(const char* resources) {
+    SDL_Rect usable{0, 0, width_, height_};
+    if (SDL_GetDisplayUsableBounds(display_, &usable) != 0) SDL_GetDisplayBounds(display_, &usable);
+    max_scale_ = largest_fitting_scale(usable.w, usable.h, width_, height_);
+    const int desktop = desktop_scale(SDL_getenv("GDK_SCALE"), SDL_getenv("QT_SCALE_FACTOR"), resources);
+    return choose_scale(usable.w, usable.h, width_, height_, desktop);
+}
+
+// The window has come onto a monitor of `dpi`, or its monitor's DPI was
+// changed (dpi_watch.h): it takes the factor that it would start at there,
+// as the scale keys give it one, centred on that monitor. In full screen it
+// takes the factor when it comes back.
+void SdlBackend::follow_dpi(int dpi) {
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display >= 0) display_ = display;
+    const std::string resources = "Xft.dpi:\t" + std::to_string(dpi) + "\n";
+    const int factor = fit_to_display(resources.c_str());
+    if (full_screen_)
+        scale_ = factor;
+    else
+        set_scale(factor);
+}
+
+// The place of the window at `scale` in the centre of its screen.
 SDL_Point SdlBackend::centred(int scale) const {
     SDL_Rect screen{0, 0, width_ * scale, height_ * scale};
-    SDL_GetDisplayBounds(0, &screen);
+    SDL_GetDisplayBounds(display_, &screen);
     const Placement at = centred_at(screen.w, screen.h, width_, height_, scale);
     return {screen.x + at.x, screen.y + at.y};
 }
 
-// The window at its scale's size, in the centre of the primary screen again.
+// The window at its scale's size, in the centre of its screen again.
 void SdlBackend::resize_and_centre() {
     SDL_SetWindowSize(window_, width_ * scale_, height_ * scale_);
     const SDL_Point place = centred(scale_);
@@ -401,7 +425,9 @@ bool SdlBackend::translate(const SDL_Event& in, InputEvent& out) {
             return true;
         case SDL_QUIT: out.kind = InputEvent::Kind::Close; return true;
         case SDL_WINDOWEVENT: return translate_window(in.window, out);
-        default: return false;
+        default:
+            if (const int dpi = dpi_change(in)) follow_dpi(dpi);
+            return false;
     }
 }
 

@@ -14,7 +14,11 @@
 // QT_SCALE_FACTOR, else the X resource Xft.dpi / 96); Ctrl+Plus and
 // Ctrl+Minus step it while the game runs. Those two keys stay here and never
 // reach the game. The window is re-centred at each step and is never
-// resizable; mouse positions are divided back to 1:1 pixels.
+// resizable; mouse positions are divided back to 1:1 pixels. On Windows a
+// window moved onto a monitor of another DPI takes the factor it would start
+// at there, as the keys give it one, and is centred on that monitor; that
+// monitor is the window's screen from then on (elsewhere it is always the
+// primary one).
 //
 // Full screen. F11 and Alt+Enter switch to SDL's desktop full screen and back
 // (window_keys.h): the frame is enlarged there by the largest whole factor
@@ -98,6 +102,8 @@ private:
     bool take_pending(InputEvent& out);
     bool take_destroyed(InputEvent& out);
     SDL_Surface* drawable(SDL_Surface* area);
+    int fit_to_display(const char* resources);
+    void follow_dpi(int dpi);
     void set_scale(int scale);
     void set_full_screen(bool on);
     void redraw();
@@ -113,6 +119,7 @@ private:
     SDL_Surface* staging_ = nullptr;
     int width_, height_;
     int scale_ = 1, max_scale_ = 1;
+    int display_ = 0;  // the screen that the window is centred on and fits in
     WindowKeys window_keys_;
     bool full_screen_ = false;
     Placement place_;                // of the frame in the window, as last drawn
