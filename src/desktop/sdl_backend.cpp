@@ -174,6 +174,7 @@ void SdlBackend::open_video() {
     const VideoChoice choice = choose_video(display, wayland, asked);
     if (!choice.refusal.empty()) throw NoDisplayError(choice.refusal);
     if (!choice.drivers.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, choice.drivers.c_str());
+    if (display && *display) catch_x_errors();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         const std::string error = SDL_GetError();
         const std::string shortage = descriptor_shortage();  // the display may be there, but not a descriptor for it

@@ -12,6 +12,9 @@ struct SDL_Window;
 
 namespace kelda {
 
+// Before SDL opens the display: X errors go through the game's handler from
+// now on, through SDL's own use of the display and its close.
+void catch_x_errors();
 // From now on the X errors that say `window` is gone are taken as its end
 // and not reported; any other X error goes to the handler there was before.
 // Nothing off X11.

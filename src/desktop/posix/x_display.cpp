@@ -18,7 +18,8 @@ using ErrorHandler = int (*)(Display*, XErrorEvent*);
 
 std::atomic<unsigned long> g_window{0};
 std::atomic<bool> g_destroyed{false};
-ErrorHandler g_before = nullptr;
+ErrorHandler g_before = nullptr;  // Xlib's own
+bool g_installed = false;
 
 int on_x_error(Display* display, XErrorEvent* error) {
     const unsigned long window = g_window;
@@ -32,20 +33,30 @@ int on_x_error(Display* display, XErrorEvent* error) {
 
 }  // namespace
 
-// SDL loads the X library itself; this asks the copy that it has loaded.
+// The X library that SDL will load, loaded first, and its handler of errors
+// replaced by ours before SDL keeps the one it finds: SDL puts that one back
+// as it closes the display, and only then closes its second connection, on
+// which it wakes its own wait. A wake-up sent just before the window went can
+// reach the server just after it, and its error would otherwise reach Xlib's
+// own handler there, which ends the process with 1 after a normal close.
+void catch_x_errors() {
+    if (g_installed) return;
+    void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_GLOBAL);
+    if (!x11) return;
+    using SetErrorHandler = ErrorHandler (*)(ErrorHandler);
+    if (auto set = reinterpret_cast<SetErrorHandler>(dlsym(x11, "XSetErrorHandler"))) {
+        g_before = set(on_x_error);
+        g_installed = true;
+    }
+    // Kept loaded: SDL takes the same copy.
+}
+
 void watch_for_destruction(SDL_Window* sdl_window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(sdl_window, &info) || info.subsystem != SDL_SYSWM_X11) return;
-    void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
-    if (!x11) return;
-    using SetErrorHandler = ErrorHandler (*)(ErrorHandler);
-    if (auto set = reinterpret_cast<SetErrorHandler>(dlsym(x11, "XSetErrorHandler"))) {
-        g_window = info.info.x11.window;
-        const ErrorHandler before = set(on_x_error);
-        if (before != on_x_error) g_before = before;
-    }
-    dlclose(x11);  // SDL holds it open
+    catch_x_errors();
+    g_window = info.info.x11.window;
 }
 
 bool window_destroyed() { return g_destroyed; }

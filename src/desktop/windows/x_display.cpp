@@ -4,6 +4,7 @@ namespace kelda {
 
 // Windows has no X server: no other client can destroy the game's window
 // behind its back, and the window's close comes as a message like any other.
+void catch_x_errors() {}
 void watch_for_destruction(SDL_Window*) {}
 
 bool window_destroyed() { return false; }
