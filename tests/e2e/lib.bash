@@ -111,6 +111,18 @@ click_at() {
   xdotool mousemove $((x + $2)) $((y + $3)) click 1
 }
 
+# Dismisses message box $2 of process $1: Return on it, again until the
+# process has gone (the box may take a moment to take keys), then waits for
+# the end as wait_exit does.
+dismiss_box_and_wait() {
+  for _ in $(seq 50); do
+    kill -0 "$1" 2>/dev/null || break
+    xdotool key --window "$2" Return >/dev/null 2>&1 || true
+    sleep 0.1
+  done
+  wait_exit "$1"
+}
+
 # Waits up to 10 s for process $1 to end and sets EXIT_CODE ("running" if it
 # did not end, and then it is killed). Not in a subshell: only the shell that
 # started the process can wait for it.

@@ -24,12 +24,7 @@ start_xvfb 1024x768 8
 "$KELDA" >"$WORK/shallow-stdout" 2>"$WORK/shallow-stderr" &
 pid=$!
 box=$(wait_window Kelda)
-for _ in $(seq 50); do
-  kill -0 $pid 2>/dev/null || break
-  xdotool key --window "$box" Return >/dev/null 2>&1 || true
-  sleep 0.1
-done
-wait_exit $pid
+dismiss_box_and_wait $pid "$box"
 [ "$EXIT_CODE" = 1 ] || fail "8 bits: exit code $EXIT_CODE"
 grep -q "the screen is 8 bits deep and has no visual of 24 or 32 bits" "$WORK/shallow-stderr" ||
   fail "8 bits: the message does not say why: $(cat "$WORK/shallow-stderr")"

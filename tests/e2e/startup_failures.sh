@@ -35,13 +35,7 @@ check_case() {
     read -r _ _ w h < <(geometry "$id")
     [ "$w $h" != "373 229" ] || fail "$name: the game window is on screen"
   done
-  # Dismiss the message box: Return on it, again until the program has gone.
-  for _ in $(seq 50); do
-    kill -0 $pid 2>/dev/null || break
-    xdotool key --window "$box" Return >/dev/null 2>&1 || true
-    sleep 0.1
-  done
-  wait_exit $pid
+  dismiss_box_and_wait $pid "$box"
   rc=$EXIT_CODE
   [ "$rc" = 1 ] || fail "$name: exit code $rc"
   grep -q "\"$named\"" "$dir/stderr" || fail "$name: the message does not name $named: $(cat "$dir/stderr")"
