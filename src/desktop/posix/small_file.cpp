@@ -1,6 +1,6 @@
 #include "desktop/small_file.h"
 
-#include "desktop/wave.h"
+#include "desktop/sized_read.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -81,32 +81,15 @@ bool read_small_file(const std::string& path, std::string& bytes, std::string& e
         error = not_regular(st.st_mode);
         return false;
     }
-    if (st.st_size < 0 || static_cast<uint64_t>(st.st_size) > kMaxWaveBytes) {
-        error = "the file is too large for a sound cue";
-        return false;
-    }
-    // Read what the size promises and one byte more, which tells a file that
-    // has grown since from one that has not.
-    bytes.resize(static_cast<size_t>(st.st_size) + 1);
-    size_t have = 0;
-    while (have < bytes.size()) {
-        const ssize_t n = ::read(fd, &bytes[have], bytes.size() - have);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
+    return read_sized(st.st_size, bytes, error, [fd, &error](char* to, size_t most) -> int64_t {
+        for (;;) {
+            const ssize_t n = ::read(fd, to, most);
+            if (n >= 0) return n;
+            if (errno == EINTR) continue;
             error = std::strerror(errno);
-            bytes.clear();
-            return false;
+            return -1;
         }
-        if (n == 0) break;
-        have += static_cast<size_t>(n);
-    }
-    if (have > kMaxWaveBytes) {
-        error = "the file is too large for a sound cue";
-        bytes.clear();
-        return false;
-    }
-    bytes.resize(have);
-    return true;
+    });
 }
 
 }  // namespace kelda

@@ -1,6 +1,6 @@
 #include "desktop/small_file.h"
 
-#include "desktop/wave.h"
+#include "desktop/sized_read.h"
 
 #include <cstdint>
 
@@ -99,31 +99,12 @@ bool read_small_file(const std::string& path, std::string& bytes, std::string& e
         error = reason(GetLastError());
         return false;
     }
-    if (size.QuadPart < 0 || static_cast<uint64_t>(size.QuadPart) > kMaxWaveBytes) {
-        error = "the file is too large for a sound cue";
-        return false;
-    }
-    // What the size promises and one byte more, which tells a file that has
-    // grown since from one that has not.
-    bytes.resize(static_cast<size_t>(size.QuadPart) + 1);
-    size_t have = 0;
-    while (have < bytes.size()) {
+    return read_sized(size.QuadPart, bytes, error, [file, &error](char* to, size_t most) -> int64_t {
         DWORD n = 0;
-        if (!ReadFile(file, &bytes[have], static_cast<DWORD>(bytes.size() - have), &n, nullptr)) {
-            error = reason(GetLastError());
-            bytes.clear();
-            return false;
-        }
-        if (n == 0) break;
-        have += n;
-    }
-    if (have > kMaxWaveBytes) {
-        error = "the file is too large for a sound cue";
-        bytes.clear();
-        return false;
-    }
-    bytes.resize(have);
-    return true;
+        if (ReadFile(file, to, static_cast<DWORD>(most), &n, nullptr)) return n;
+        error = reason(GetLastError());
+        return -1;
+    });
 }
 
 }  // namespace kelda
