@@ -70,8 +70,8 @@ TEST_PACKAGES += $(WINDOWS_TEST_PACKAGES)
 WEB_PACKAGES = emscripten python3
 WEB_TEST_PACKAGES = $(WEB_PACKAGES) chromium firefox-esr webkit2gtk-driver xvfb xdotool
 
-# The benchmarks besides.
-BENCH_PACKAGES = libbenchmark-dev libxdamage-dev libxtst-dev python3 $(WEB_TEST_PACKAGES)
+# The benchmarks besides (openssl: the slow link's certificate for 127.0.0.1).
+BENCH_PACKAGES = libbenchmark-dev libxdamage-dev libxtst-dev python3 openssl $(WEB_TEST_PACKAGES)
 
 # Debian's Emscripten runs its JavaScript optimiser with the `node` on PATH;
 # a node that is not Debian's own finds the optimiser's modules only here.

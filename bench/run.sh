@@ -11,7 +11,8 @@
 #   wake-ups of a waiting game and the time from a pad press to the game;
 #   for a pad with a device node, the node watch's wake-ups and its time from
 #   input to telling the game, over a pipe; and, given the web edition's
-#   folder, its figures in Chromium (bench/web/measure.js), the first frame
+#   folder, its figures in Chromium (bench/web/measure.js), on a slow link
+#   (bench/web/slow_link.js), the first frame
 #   and the cost of play in each browser engine (bench/web/engines.js) and
 #   Lighthouse's (bench/web/lighthouse.js).
 #
@@ -113,6 +114,9 @@ if [ -n "${2:-}" ]; then
   cp "$HERE/web/floor.html" "$HERE/web/plain.html" "$OUT/web-floor/"
   emcc -O2 "$HERE/web/floor.c" --no-entry -sEXPORTED_FUNCTIONS=_picture -sSTANDALONE_WASM -o "$OUT/web-floor/floor.wasm"
   node "$HERE/web/measure.js" "$2" "$OUT/web-floor" "$OUT/web.txt"
+  say "the web edition on a slow link, 1.6 Mbit/s and 150 ms (under a minute)"
+  node "$HERE/web/slow_link.js" "$2" "$B/kelda-replay" "$OUT/slow-link.txt" ||
+    say "the slow link's figures failed (above); the table goes without them"
   say "the web edition in each browser engine against the floor page (a few minutes)"
   node "$HERE/web/engines.js" "$2" "$OUT/web-floor" "$OUT/engines.txt"
   say "the web edition in Lighthouse (about a minute)"

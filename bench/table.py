@@ -214,6 +214,28 @@ if web:
                  f"median, within the key's task for {web['same_task']:.0f} of {web['presses']:.0f} presses "
                  f"(the rest fell in a pause), slowest {web['key_max_ms']:.2f} ms; target <= 1 ms"))
 
+# The web edition on a slow link (bench/web/slow_link.js, its model in bench/web/link.js).
+slow = {k: v for r in pairs("slow-link.txt") for k, v in r.items()}
+if "slow_sharp_ms" in slow:
+    link = (f"{slow['link_bytes_per_s'] * 8 / 1e6:.1f} Mbit/s, {slow['rtt_ms']:.0f} ms, HTTPS gzipped; "
+            f"a first visit at {slow['viewport_w']:.0f} x {slow['viewport_h']:.0f} (factor {slow['factor']:.0f})")
+    rows.append(("web, slow link: first frame", fmt(slow["slow_first_frame_ms"], " ms"),
+                 f"{link}, HTTP/2, median of {slow['slow_runs']:.0f}; the module in at "
+                 f"{slow['slow_wasm_end_ms']:,.0f} ms"))
+    rows.append(("web, slow link: sharp picture", fmt(slow["slow_sharp_ms"], " ms"),
+                 f"the 3x set shown; runs {slow['slow_sharp_min_ms']:,.0f} to {slow['slow_sharp_max_ms']:,.0f} ms; "
+                 f"its case asked at {slow['slow_case_start_ms']:,.0f}, in at {slow['slow_case_end_ms']:,.0f} ms; "
+                 f"{slow['slow_bytes_to_sharp'] / 1024:,.0f} KB over the link by then, "
+                 f"{slow['slow_requests_to_sharp']:.0f} requests; target <= 3,000 ms"))
+    if "slow_h1_sharp_ms" in slow:
+        rows.append(("web, slow link, HTTP/1.1: sharp picture", fmt(slow["slow_h1_sharp_ms"], " ms"),
+                     f"first frame {slow['slow_h1_first_frame_ms']:,.0f} ms; a host without HTTP/2 "
+                     f"(up to 6 connections, one request at a time on each), median of {slow['slow_h1_runs']:.0f}"))
+    rows.append(("web, slow link: the link's own check", fmt(slow["check_alone_ms"], " ms"),
+                 f"400,000 B on a new connection, the model {slow['check_alone_model_ms']:,.0f} ms "
+                 f"(2 s and 3 round trips); two 200,000 B at once {slow['check_shared_ms']:,.0f} ms, "
+                 f"the model {slow['check_shared_model_ms']:,.0f} ms"))
+
 lh, below = {}, []
 try:
     with open(path("lighthouse.txt")) as f:
