@@ -151,7 +151,7 @@ async function visit(browser, server, reference) {
     t.requests = log.filter((r) => r.asked <= sharpAt).length;
     if (process.env.BENCH_SLOW_LOG) {  // each request of the visit, for a look at where the time went
       fs.appendFileSync(process.env.BENCH_SLOW_LOG, log.map((r) =>
-        `${r.name} HTTP/${r.version} ${r.status}${r.gzip ? ' gzip' : ''} ${r.bytes} B, asked ${(r.asked - t.origin).toFixed(0)}, ` +
+        `${r.name} HTTP/${r.version} (${r.dest}) ${r.status}${r.gzip ? ' gzip' : ''} ${r.bytes} B, asked ${(r.asked - t.origin).toFixed(0)}, ` +
         `first byte ${(r.started - t.origin).toFixed(0)}, last ${r.ended ? (r.ended - t.origin).toFixed(0) : '-'} ms\n`).join('') +
         `first frame ${t.fcp.toFixed(0)}, sharp ${t.sharp.toFixed(0)} ms\n\n`);
     }
