@@ -195,6 +195,10 @@ if web:
     rows.append(("web: the same, floor page", fmt(web["floor_ms"], " ms", 1),
                  "a small module and one 373 x 229 picture on a canvas"))
     rows.append(("  ratio game / floor", fmt(web["first_frame_ms"] / web["floor_ms"], " x", 2), "target <= 1.3 x"))
+    if "click_handled_ms" in web:
+        rows.append(("web: a click on GAME handled, after navigation", fmt(web["click_handled_ms"], " ms", 1),
+                     f"the click sent as soon as the picture is up (at {web['click_sent_ms']:.1f} ms), "
+                     f"the press drawn; median of {web['runs']:.0f} first visits"))
     rows.append(("web: first frame, files kept by the worker", fmt(web["kept_ms"], " ms", 1),
                  "a later visit, served from the service worker's cache, median"))
     rows.append(("web: first frame, kelda.html from disk", fmt(web["single_ms"], " ms", 1),

@@ -1,8 +1,8 @@
 // The web edition's figures, in Debian's Chromium (puppeteer-core of the
 // tests): page weight, first frame after navigation against the floor page
 // (a first visit, in a fresh context; then a visit that the service worker
-// serves from its cache; and kelda.html opened from disk),
-// script and layout time (Chromium's own task metrics) while waiting, paused
+// serves from its cache; and kelda.html opened from disk), the time until a
+// click on GAME sent as early as possible is handled, script and layout time (Chromium's own task metrics) while waiting, paused
 // and playing against the plain page, and key press to canvas update within
 // the key's own task. Writes key=value lines, as bench/table.py reads them.
 //
@@ -54,6 +54,34 @@ async function keptVisits(browser, url, runs) {
     const out = [];
     for (let i = 0; i < runs; ++i) out.push(await firstContentfulPaint(context, url));
     return out;
+  } finally { await context.close(); }
+}
+
+// A first visit with a click on GAME sent as soon as the page can take it
+// (the picture is up): when, after navigation, the click was sent and the
+// press handled (the first put of the canvas after the page had it).
+async function earlyClick(browser, url) {
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    await page.setViewport({ width: 600, height: 400 });
+    await page.evaluateOnNewDocument(() => {
+      globalThis.keldaClick = { pressed: -1, handled: -1 };
+      window.addEventListener('pointerdown', () => { globalThis.keldaClick.pressed = performance.now(); }, true);
+      const put = CanvasRenderingContext2D.prototype.putImageData;
+      CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+        const result = put.apply(this, args);
+        const c = globalThis.keldaClick;
+        if (c.pressed >= 0 && c.handled < 0) c.handled = performance.now();
+        return result;
+      };
+    });
+    const loading = page.goto(url);
+    await page.waitForFunction(() => { const c = document.getElementById('kelda'); return c && !c.hidden; }, { polling: 1 });
+    await clickGame(page);
+    await page.waitForFunction(() => globalThis.keldaClick.handled >= 0);
+    await loading;
+    return await page.evaluate(() => globalThis.keldaClick);
   } finally { await context.close(); }
 }
 
@@ -110,6 +138,11 @@ async function main() {
       disk.push(await firstVisit(browser, single));
     }
     out.push(`first_frame_ms=${median(game).toFixed(2)} floor_ms=${median(floor).toFixed(2)} runs=${RUNS}`);
+    say(`a click on GAME sent as early as the page takes it, ${RUNS} first visits`);
+    const clicks = [];
+    for (let i = 0; i < RUNS; ++i) clicks.push(await earlyClick(browser, server.url));
+    out.push(`click_handled_ms=${median(clicks.map((c) => c.handled)).toFixed(2)} ` +
+             `click_sent_ms=${median(clicks.map((c) => c.pressed)).toFixed(2)} runs=${RUNS}`);
     const kept = await keptVisits(browser, server.url, RUNS);
     const singleBytes = fs.statSync(path.join(site, 'kelda.html')).size;
     out.push(`kept_ms=${median(kept).toFixed(2)} single_ms=${median(disk).toFixed(2)} single_bytes=${singleBytes}`);

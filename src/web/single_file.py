@@ -44,7 +44,7 @@ def main():
     replace(r'<link rel="apple-touch-icon"[^>]*>\n', '')
     replace(r'<script id="kelda-early">.*?</script>', inside)
     replace(r'<script id="kelda-offline">.*?</script>\n', '')
-    replace(r'<script src="kelda.js" async></script>', f'<script>\n{script}\n</script>')
+    replace(r'<script src="kelda.js" async fetchpriority="high"></script>', f'<script>\n{script}\n</script>')
     args.out.write_text(page, encoding='utf-8')
 
 

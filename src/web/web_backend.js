@@ -24,7 +24,7 @@ mergeInto(LibraryManager.library, {
     touchKeys: [],
     touches: null,        // pointer id -> the key it holds (0: none)
     audio: null,          // null until the first key or press; false: no audio here
-    voices: [],           // {buffer, source}
+    voices: [],           // {buffer, bytes: not yet decoded, decoding, asked, source}
     sounding: 0,
     silence: 0,           // the timer that suspends the audio after a long silence
     messages: [],
@@ -410,13 +410,76 @@ mergeInto(LibraryManager.library, {
       if (P.audio && P.audio.state === 'suspended' && P.sounding) P.audio.resume().catch(function () {});
     },
 
-    // The cue as web_backend_early.js prepared it.
-    loadCue: function (name) {
+    // A player's voice for its cue as web_backend_early.js prepared it.
+    addVoice: function (cue) {
       var P = KeldaPage;
-      return (KeldaBuild.early[name] || keldaPrepareCue(name)).then(function (buffer) {
-        P.voices.push({ buffer: buffer, source: null });
-        return P.voices.length - 1;
-      });
+      P.voices.push({ buffer: cue.buffer, bytes: cue.bytes, decoding: false, asked: false, source: null });
+      return P.voices.length - 1;
+    },
+
+    // The cues' sound is decoded once the first frame is up, each in turn,
+    // off the way to it. A decoding that fails leaves its cue silent, as a
+    // device that cannot play it would. A cue asked for meanwhile is
+    // started as soon as its sound is there, in the order they were asked.
+    asked: [],
+    decodeCues: function () {
+      var P = KeldaPage;
+      var next = function () {
+        var v = P.voices.find(function (w) { return w.bytes; });
+        if (!v) return;
+        var bytes = v.bytes;
+        v.bytes = null;
+        v.decoding = true;
+        keldaDecode(bytes).catch(function () { return null; }).then(function (buffer) {
+          v.buffer = buffer;
+          v.decoding = false;
+          P.startAsked();
+          next();
+        });
+      };
+      next();
+    },
+    startAsked: function () {
+      var P = KeldaPage;
+      while (P.asked.length && !P.voices[P.asked[0]].bytes && !P.voices[P.asked[0]].decoding) {
+        var voice = P.asked.shift();
+        P.voices[voice].asked = false;
+        P.play(voice);
+      }
+    },
+
+    // One voice per player: while its cue sounds a request adds nothing; the
+    // voices mix in the audio graph.
+    play: function (voice) {
+      var P = KeldaPage, v = P.voices[voice], audio = P.audio;
+      if (!v || !audio || v.source) return;
+      if (v.bytes || v.decoding) {
+        if (!v.asked) {
+          v.asked = true;
+          P.asked.push(voice);
+        }
+        return;
+      }
+      if (!v.buffer) return;
+      try {
+        var source = audio.createBufferSource();
+        source.buffer = v.buffer;
+        source.connect(audio.destination);
+        source.onended = function () {
+          source.disconnect();
+          if (v.source !== source) return;
+          v.source = null;
+          if (--P.sounding === 0) P.quiet();
+        };
+        v.source = source;
+        ++P.sounding;
+        clearTimeout(P.silence);
+        if (audio.state === 'suspended') audio.resume().catch(function () {});
+        source.start();
+      } catch (_) {
+        if (v.source) --P.sounding;
+        v.source = null;
+      }
     },
 
     // The audio is suspended after three seconds of silence, so that an idle
@@ -560,6 +623,7 @@ mergeInto(LibraryManager.library, {
     P.canvas.focus();
     P.shown = true;
     if (P.factor > 1) P.rescale(P.factor);
+    setTimeout(P.decodeCues, 0);  // once the first frame is put
   },
 
   kelda_web_factor__deps: ['$KeldaPage'],
@@ -586,43 +650,28 @@ mergeInto(LibraryManager.library, {
     KeldaPage.notice(document.title, 'Kelda has been closed.', true);
   },
 
-  // The voice of the cue, or -1 with the fault written to `error`.
+  // The voice of the cue, or -1 with the fault written to `error`; waits
+  // only for a cue whose file has not come yet.
   kelda_web_open_cue__deps: ['$KeldaPage'],
   kelda_web_open_cue: function (file, error, size) {
+    var P = KeldaPage, name = UTF8ToString(file);
+    var failed = function (e) {
+      stringToUTF8(e && e.message ? e.message : String(e), error, size);
+      return -1;
+    };
+    var prepared = KeldaBuild.early[name] || (KeldaBuild.early[name] = keldaPrepareCue(name));
+    // (Resumed after a wait, the call comes again: the wait's answer is given.)
+    if (Asyncify.state === Asyncify.State.Normal) {
+      if (prepared.cue) return P.addVoice(prepared.cue);
+      if (prepared.error) return failed(prepared.error);
+    }
     return Asyncify.handleSleep(function (wakeUp) {
-      KeldaPage.loadCue(UTF8ToString(file)).then(wakeUp, function (e) {
-        stringToUTF8(e && e.message ? e.message : String(e), error, size);
-        wakeUp(-1);
-      });
+      prepared.then(function (cue) { wakeUp(P.addVoice(cue)); }, function (e) { wakeUp(failed(e)); });
     });
   },
 
-  // One voice per player: while its cue sounds a request adds nothing; the
-  // voices mix in the audio graph.
   kelda_web_play__deps: ['$KeldaPage'],
-  kelda_web_play: function (voice) {
-    var P = KeldaPage, v = P.voices[voice], audio = P.audio;
-    if (!v || !v.buffer || !audio || v.source) return;
-    try {
-      var source = audio.createBufferSource();
-      source.buffer = v.buffer;
-      source.connect(audio.destination);
-      source.onended = function () {
-        source.disconnect();
-        if (v.source !== source) return;
-        v.source = null;
-        if (--P.sounding === 0) P.quiet();
-      };
-      v.source = source;
-      ++P.sounding;
-      clearTimeout(P.silence);
-      if (audio.state === 'suspended') audio.resume().catch(function () {});
-      source.start();
-    } catch (_) {
-      if (v.source) --P.sounding;
-      v.source = null;
-    }
-  },
+  kelda_web_play: function (voice) { KeldaPage.play(voice); },
 
   kelda_web_fetched_size__deps: ['$KeldaPage'],
   kelda_web_fetched_size: function (name) {

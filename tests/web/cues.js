@@ -4,6 +4,8 @@
 // sounds add nothing; after S no cue reaches it at all. The rules' requests
 // come from kelda-replay's trace of the same script; the page's sources are
 // counted by a wrapper of the browser's audio put in before the page runs.
+// The cues' sound is decoded after the first frame: a cue asked for while
+// its decoding is still under way is heard once it is done.
 'use strict';
 const { run, clock, Game, SPOTS } = require('./lib/harness');
 const { countSources, expectedSources, playHearing, heardAsAsked } = require('./lib/sound');
@@ -36,5 +38,39 @@ run(async (t) => {
   t.check(after.length === 0, `after S the audio graph still got ${JSON.stringify(after)}`);
   t.same(await t.canvasRgb(page), ref.end, 'the picture after S');
   await t.clean(page, 'the cues');
+  await page.close();
+
+  // The browser's decoding held back until the test lets it go.
+  const holdDecoding = () => {
+    const decode = BaseAudioContext.prototype.decodeAudioData;
+    const held = [];
+    let holding = true;
+    BaseAudioContext.prototype.decodeAudioData = function (...args) {
+      const decoded = decode.apply(this, args);
+      if (!holding) return decoded;
+      return new Promise((resolve, reject) => held.push(() => decoded.then(resolve, reject)));
+    };
+    globalThis.keldaDecodings = () => held.length;
+    globalThis.keldaLetDecode = () => {
+      holding = false;
+      held.splice(0).forEach((go) => go());
+    };
+  };
+  const slow = await t.open(t.browser, server.url, { before: `(${countSources})(); (${holdDecoding})()` });
+  await clock.idle(slow);
+  const early = new Game(t, slow);
+  await early.click(...GAME);
+  const waiting = await slow.evaluate(() => ({ sources: globalThis.keldaSources.slice(), held: globalThis.keldaDecodings() }));
+  t.check(waiting.held > 0, 'the cues were decoded before the first frame');
+  t.check(waiting.sources.length === 0, `a cue sounded before its sound was decoded: ${JSON.stringify(waiting.sources)}`);
+  await slow.evaluate(() => { globalThis.keldaLetDecode(); });
+  await slow.waitForFunction(() => globalThis.keldaSources.length > 0, { timeout: 10000 })
+    .catch(() => t.check(false, 'a cue asked for while it was decoded is never heard'));
+  await slow.waitForFunction(() => globalThis.keldaDecodings() === 0 && globalThis.keldaSounding === 0, { timeout: 10000 });
+  ref = t.reference([...early.script, `${await clock.time(slow)} idle`]);
+  const asked = expectedSources(ref.trace), got = await slow.evaluate(() => globalThis.keldaSources.slice());
+  t.check(asked.length > 0 && JSON.stringify(got) === JSON.stringify(asked),
+          `asked for while decoded: the audio graph got ${JSON.stringify(got)}, the rules asked for ${JSON.stringify(asked)}`);
+  await t.clean(slow, 'a cue asked for while decoded');
   await server.close();
 });

@@ -8,6 +8,16 @@ const path = require('path');
 
 run(async (t) => {
   const good = (name) => fs.readFileSync(path.join(t.site, name));
+  // A mono 16-bit wave of `frames` samples at 8000 a second, all silent:
+  // checked at the open from its header, before any decoding.
+  const wave = (frames) => {
+    const b = Buffer.alloc(44 + 2 * frames);
+    b.write('RIFF', 0); b.writeUInt32LE(36 + 2 * frames, 4); b.write('WAVEfmt ', 8);
+    b.writeUInt32LE(16, 16); b.writeUInt16LE(1, 20); b.writeUInt16LE(1, 22);
+    b.writeUInt32LE(8000, 24); b.writeUInt32LE(16000, 28); b.writeUInt16LE(2, 32); b.writeUInt16LE(16, 34);
+    b.write('data', 36); b.writeUInt32LE(2 * frames, 40);
+    return b;
+  };
   const riffHeader = Buffer.concat([Buffer.from('RIFF'), Buffer.from([36, 0, 0, 0]), Buffer.from('WAVEjunk'),
                                     Buffer.alloc(40, 7)]);
   const cases = [
@@ -16,6 +26,8 @@ run(async (t) => {
     { what: 'a 1.wav that is text', files: { '1.wav': Buffer.from('just text, no sound') }, named: '1.wav' },
     { what: 'a 1.wav with a wave header and no sound in it', files: { '1.wav': riffHeader }, named: '1.wav' },
     { what: 'a 2.wav cut short', files: { '2.wav': good('2.wav').subarray(0, 30) }, named: '2.wav' },
+    { what: 'a 2.wav with no samples', files: { '2.wav': wave(0) }, named: '2.wav', says: /holds no sound/ },
+    { what: 'a 1.wav of six seconds', files: { '1.wav': wave(6 * 8000) }, named: '1.wav', says: /longer than 5 seconds/ },
     { what: 'both missing', files: { '2.wav': null, '1.wav': null }, named: '2.wav', notNamed: '1.wav', missing: true },
   ];
   for (const c of cases) {
@@ -32,6 +44,7 @@ run(async (t) => {
                again: !document.getElementById('kelda-again').hidden };
     });
     t.check(seen.text.includes(`"${c.named}"`), `${c.what}: the message does not name "${c.named}": ${seen.text}`);
+    if (c.says) t.check(c.says.test(seen.text), `${c.what}: the message does not say ${c.says}: ${seen.text}`);
     if (c.notNamed) t.check(!seen.text.includes(c.notNamed), `${c.what}: the message names ${c.notNamed} too`);
     t.check(seen.hidden && seen.size.join('x') === '300x150', `${c.what}: a game picture was drawn`);
     t.check(seen.waits === 0, `${c.what}: the loop ran (${seen.waits} waits)`);
