@@ -100,9 +100,9 @@ class Link {
 // (PEM), over HTTP/2 (or HTTP/1.1 alone, if `http2` is false), through a link
 // of `bytesPerSecond` and `rttMs`. Gives { url, link, log, close }; `log`
 // has one entry a request: { name, version, dest (the browser's
-// Sec-Fetch-Dest), status, gzip, bytes (headers and
-// body as carried), asked, started, ended (Date.now() of the request's coming
-// in, of its first byte's going out and of its last) }.
+// Sec-Fetch-Dest), status, gzip, bytes (headers and body as carried), asked,
+// started, ended (Date.now() of the request's coming in, of its first byte's
+// going out and of its last) }.
 function serveOverLink(dir, { key, cert, http2: useHttp2 = true, bytesPerSecond = 200000, rttMs = 150,
                               setupTrips = 2 } = {}) {
   const link = new Link(bytesPerSecond);
@@ -134,7 +134,8 @@ function serveOverLink(dir, { key, cert, http2: useHttp2 = true, bytesPerSecond 
   const answer = (req, res, asked) => {
     const name = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
     const entry = files.get(name);
-    const record = { name, version: req.httpVersion, dest: req.headers['sec-fetch-dest'] || '', status: 200, gzip: false, bytes: 0, asked, started: 0, ended: 0 };
+    const record = { name, version: req.httpVersion, dest: req.headers['sec-fetch-dest'] || '', status: 200,
+                     gzip: false, bytes: 0, asked, started: 0, ended: 0 };
     log.push(record);
     let body = Buffer.alloc(0);
     const headers = {};
@@ -193,8 +194,9 @@ function serveOverLink(dir, { key, cert, http2: useHttp2 = true, bytesPerSecond 
       sessions.add(session);
       session.on('close', () => sessions.delete(session));
     });
+  } else {
+    server.on('secureConnection', (socket) => { socket.setNoDelay(true); opened(socket); });
   }
-  else server.on('secureConnection', (socket) => { socket.setNoDelay(true); opened(socket); });
   server.keepAliveTimeout = 60000;
   return new Promise((resolve) => {
     server.listen(0, '127.0.0.1', () => {

@@ -106,13 +106,21 @@ async function fetchStreams(url, names) {
 async function launchChromium(cert) {
   const puppeteer = require(require.resolve('puppeteer-core', { paths: [path.join(__dirname, '../../tests/web')] }));
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'kelda-chromium-'));
-  const spki = crypto.createHash('sha256').update(crypto.createPublicKey(cert).export({ type: 'spki', format: 'der' })).digest('base64');
+  // The certificate's key is taken as valid, so that the browser keeps what it
+  // fetches in its HTTP cache as from any host (it keeps nothing from a host
+  // whose certificate it merely ignores).
+  const key = crypto.createPublicKey(cert).export({ type: 'spki', format: 'der' });
+  const spki = crypto.createHash('sha256').update(key).digest('base64');
   const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
                 '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`,
                 `--ignore-certificate-errors-spki-list=${spki}`];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');  // Chromium refuses root otherwise
   const browser = await puppeteer.launch({ executablePath: find('chromium').browser, headless: true, args });
-  return { browser, close: async () => { await browser.close(); fs.rmSync(profile, { recursive: true, force: true }); } };
+  const close = async () => {
+    await browser.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  };
+  return { browser, close };
 }
 
 // A first visit: { fcp, sharp, wasm, caseStart, caseEnd } in ms after
@@ -131,11 +139,15 @@ async function visit(browser, server, reference) {
     for (let seen = 0; ;) {
       seen = await page.waitForFunction((w, quiet, after) => {
         const puts = globalThis.keldaPuts || [], last = puts[puts.length - 1];
-        return puts.length > after && last.width === w && last.frame >= 0 && performance.now() - last.at > quiet && puts.length;
-      }, { timeout: Math.max(1, until - Date.now()), polling: 100 }, W * FACTOR, QUIET_MS, seen).then((h) => h.jsonValue());
+        const settled = puts.length > after && last.width === w && last.frame >= 0 && performance.now() - last.at > quiet;
+        return settled && puts.length;
+      }, { timeout: Math.max(1, until - Date.now()), polling: 100 }, W * FACTOR, QUIET_MS, seen)
+        .then((h) => h.jsonValue());
       const shown = await canvasRgb(page);
       if (shown.width === reference.width && shown.height === reference.height && shown.rgb.equals(reference.rgb)) break;
-      if (Date.now() > until) throw new Error(`the canvas (${shown.width} x ${shown.height}) never showed the start-up picture at factor ${FACTOR}`);
+      if (Date.now() > until) {
+        throw new Error(`the canvas (${shown.width} x ${shown.height}) never showed the start-up picture at factor ${FACTOR}`);
+      }
     }
     const t = await page.evaluate(() => {
       const paint = performance.getEntriesByName('first-contentful-paint')[0];
@@ -151,8 +163,9 @@ async function visit(browser, server, reference) {
     t.requests = log.filter((r) => r.asked <= sharpAt).length;
     if (process.env.BENCH_SLOW_LOG) {  // each request of the visit, for a look at where the time went
       fs.appendFileSync(process.env.BENCH_SLOW_LOG, log.map((r) =>
-        `${r.name} HTTP/${r.version} (${r.dest}) ${r.status}${r.gzip ? ' gzip' : ''} ${r.bytes} B, asked ${(r.asked - t.origin).toFixed(0)}, ` +
-        `first byte ${(r.started - t.origin).toFixed(0)}, last ${r.ended ? (r.ended - t.origin).toFixed(0) : '-'} ms\n`).join('') +
+        `${r.name} HTTP/${r.version} (${r.dest}) ${r.status}${r.gzip ? ' gzip' : ''} ${r.bytes} B, ` +
+        `asked ${(r.asked - t.origin).toFixed(0)}, first byte ${(r.started - t.origin).toFixed(0)}, ` +
+        `last ${r.ended ? (r.ended - t.origin).toFixed(0) : '-'} ms\n`).join('') +
         `first frame ${t.fcp.toFixed(0)}, sharp ${t.sharp.toFixed(0)} ms\n\n`);
     }
     await page.close();
