@@ -1,7 +1,9 @@
 // Checks the committed pictures and icons against the window description: at
 // 1:1 and in each set drawn at N = 2, 3, 4 times, every picture is there, of N
 // times its component's size, in the one form the window loads (BMP at 1:1,
-// 24-bit RGB PNG in the sets); keyed pictures key out only their background;
+// 24-bit RGB PNG in the sets, but for their case: its plastic a 24-bit RGB PNG
+// and its print an 8-bit RGBA PNG, which the window puts together, as here);
+// keyed pictures key out only their background;
 // pressed looks fit the case around their buttons; each set's pictures have
 // the shapes of the 1:1 ones; the window's icon is a 16-colour ICO with a
 // mask; the desktop icon has each size of the icon theme.
@@ -20,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/assets.h"
+#include "toolkit/case_layers.h"
 #include "toolkit/png_image.h"
 #include "toolkit/window_description.h"
 
@@ -135,6 +139,33 @@ Bitmap load_png(const fs::path& path) {
     return png;
 }
 
+// A larger set's case, from its two layers: the plastic an 8-bit RGB PNG, the
+// print an 8-bit RGBA PNG, put together as the window puts them together.
+Bitmap load_case(const fs::path& plastic_file, const fs::path& print_file, const kelda::WindowDescription& window,
+                 int factor) {
+    Bitmap out;
+    const auto plastic = read_file(plastic_file), print = read_file(print_file);
+    const PngHeader a = png_header(plastic), b = png_header(print);
+    if (!a.whole || a.signature != "PNG" || a.depth != 8 || a.colour != 2) {
+        out.error = "the plastic is not an 8-bit RGB PNG";
+        return out;
+    }
+    if (!b.whole || b.signature != "PNG" || b.depth != 8 || b.colour != 6) {
+        out.error = "the print is not an 8-bit RGBA PNG";
+        return out;
+    }
+    const kelda::ComponentSpec* c = kelda::case_picture(window);
+    kelda::Pixels pixels;
+    if (!kelda::put_case_together({reinterpret_cast<const char*>(plastic.data()), plastic.size()},
+                                  {reinterpret_cast<const char*>(print.data()), print.size()}, kelda::CaseGrain(window),
+                                  factor, c->width, c->height, pixels, out.error))
+        return out;
+    out.width = pixels.width;
+    out.height = pixels.height;
+    for (const std::uint32_t p : pixels.data) out.pixels.push_back({int(p >> 16), int(p >> 8 & 255), int(p & 255)});
+    return out;
+}
+
 // The 1:1 pictures and the sets drawn larger.
 constexpr int kFactors[] = {1, 2, 3, 4};
 
@@ -143,6 +174,15 @@ fs::path set_dir(int factor) {
 }
 std::string set_file(int factor, const std::string& file) {
     return factor == 1 ? file : fs::path(file).stem().string() + ".png";
+}
+// The files of a set under set_dir(factor) that hold `file`: the case of a
+// larger set is its two layers.
+std::vector<std::string> set_files(int factor, const std::string& file, const kelda::WindowDescription& window) {
+    if (factor == 1 || file != kelda::case_picture(window)->file) return {set_file(factor, file)};
+    std::vector<std::string> out;
+    for (const auto layer : {kelda::CaseLayer::Plastic, kelda::CaseLayer::Print})
+        out.push_back(fs::path(kelda::case_layer_asset(file, factor, layer)).filename().string());
+    return out;
 }
 
 class Pictures : public ::testing::Test {
@@ -154,8 +194,10 @@ protected:
         window_ = new kelda::WindowDescription(kelda::parse_window_description(text.str()));
         for (const int n : kFactors)
             for (const auto& file : window_->picture_files()) {
-                const fs::path path = set_dir(n) / set_file(n, file);
-                (*sets_)[n][file] = n == 1 ? load_bmp(path) : load_png(path);
+                const auto files = set_files(n, file, *window_);
+                (*sets_)[n][file] = files.size() == 2 ? load_case(set_dir(n) / files[0], set_dir(n) / files[1], *window_, n)
+                                    : n == 1          ? load_bmp(set_dir(n) / files[0])
+                                                      : load_png(set_dir(n) / files[0]);
             }
     }
     static void TearDownTestSuite() {
@@ -192,7 +234,8 @@ TEST_F(Pictures, EveryPictureIsAFileOfItsComponentsSize) {
 
         // No stray files beside them, and no two files alike.
         std::set<std::string> files;
-        for (const auto& file : window_->picture_files()) files.insert(set_file(n, file));
+        for (const auto& file : window_->picture_files())
+            for (const auto& name : set_files(n, file, *window_)) files.insert(name);
         for (const auto& entry : fs::directory_iterator(set_dir(n)))
             EXPECT_EQ(files.count(entry.path().filename().string()), 1u)
                 << entry.path().filename() << " is not a picture of the window";

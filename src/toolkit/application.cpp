@@ -48,7 +48,7 @@ Application::Application(Backend& backend, const Assets& assets)
     : backend_(backend),
       assets_(assets),
       description_(parse_window_description(assets.description())),
-      pictures_([this](const std::string& file, int scale) { return assets_.file(picture_asset(file, scale)); }) {
+      pictures_([this](const std::string& name) { return assets_.file(name); }) {
     const GlyphSheet* layout_glyphs = glyphs(1);
     if (!layout_glyphs) throw DescriptionError("the label glyphs cannot be loaded");
     screen_ = std::make_unique<SpriteScreen>(description_, pictures_, *layout_glyphs);

@@ -111,7 +111,7 @@ private:
     Backend& backend_;
     Assets assets_;
     WindowDescription description_;
-    SpriteScreen::PictureSource pictures_;  // a picture file's bytes at a scale, from assets_
+    SpriteScreen::PictureSource pictures_;  // an asset's bytes by its name, from assets_
     std::vector<std::unique_ptr<GlyphSheet>> glyphs_;  // by scale; loaded when first wanted
     std::unique_ptr<SpriteScreen> screen_;
     Frame frame_;

@@ -12,12 +12,14 @@ namespace kelda {
 
 // The bytes of an embedded file by its name under assets/ ("window.txt",
 // "pictures/case.bmp", "glyphs.txt", "glyphs.bmp", "icon.ico"; for N = 2, 3, 4
-// "pictures@Nx/case.png", with the stem of the 1:1 file, "glyphs@Nx.txt" and
-// "glyphs@Nx.png"); empty when there is no such file.
+// "pictures@Nx/mouse.png", with the stem of the 1:1 file, the case's
+// "pictures@Nx/case-plastic.png" and "pictures@Nx/case-print.png",
+// "glyphs@Nx.txt" and "glyphs@Nx.png"); empty when there is no such file.
 std::string_view embedded_file(std::string_view name);
 
 // Where each asset lies under assets/. A picture set drawn for a scale N > 1
-// lies in pictures@Nx/ as PNG files of the same stems, its glyphs in
+// lies in pictures@Nx/ as PNG files of the same stems (but for the case,
+// which comes as two layers, case_layer_asset), its glyphs in
 // glyphs@Nx.txt and glyphs@Nx.png; the 1:1 set is the bitmaps of pictures/
 // and glyphs.txt with glyphs.bmp.
 constexpr const char* kDescriptionAsset = "window.txt";
@@ -27,6 +29,13 @@ inline std::string picture_asset(const std::string& file, int scale) {
     if (scale == 1) return "pictures/" + file;
     const size_t dot = file.rfind('.');
     return "pictures@" + std::to_string(scale) + "x/" + file.substr(0, dot) + ".png";
+}
+// A set's case comes as two layers that the screen puts together
+// (case_layers.h): pictures@Nx/<stem>-plastic.png and <stem>-print.png.
+enum class CaseLayer { Plastic, Print };
+inline std::string case_layer_asset(const std::string& file, int scale, CaseLayer layer) {
+    const std::string picture = picture_asset(file, scale);
+    return picture.substr(0, picture.rfind('.')) + (layer == CaseLayer::Plastic ? "-plastic.png" : "-print.png");
 }
 inline std::string glyph_metrics_asset(int scale) {
     return scale == 1 ? "glyphs.txt" : "glyphs@" + std::to_string(scale) + "x.txt";

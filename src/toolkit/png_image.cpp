@@ -36,6 +36,14 @@ bool has_transparent_colour(const std::uint8_t* bytes, std::size_t size) {
     return false;
 }
 
+// The colour type in the file's header (IHDR, the first chunk), or -1 when
+// the file is too short to hold one or does not begin with it.
+int colour_type(const std::uint8_t* bytes, std::size_t size) {
+    static const std::uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (size < 33 || std::memcmp(bytes, signature, 8) != 0 || std::memcmp(bytes + 12, "IHDR", 4) != 0) return -1;
+    return bytes[25];
+}
+
 }  // namespace
 
 bool decode_png(const void* data, std::size_t size, int& w, int& h, std::vector<std::uint8_t>& rgb) {
@@ -52,6 +60,23 @@ bool decode_png(const void* data, std::size_t size, int& w, int& h, std::vector<
     stbi_uc* pixels = stbi_load_from_memory(bytes, int(size), &width, &height, &channels, 3);
     if (!pixels) return false;
     rgb.assign(pixels, pixels + std::size_t(width) * std::size_t(height) * 3);
+    stbi_image_free(pixels);
+    w = width;
+    h = height;
+    return true;
+}
+
+bool decode_png_with_alpha(const void* data, std::size_t size, int& w, int& h, std::vector<std::uint8_t>& rgba) {
+    w = h = 0;
+    rgba.clear();
+    if (!data || size == 0 || size > std::size_t(INT_MAX)) return false;
+    const auto* bytes = static_cast<const stbi_uc*>(data);
+    const int type = colour_type(bytes, size);
+    if (type != 4 && type != 6) return false;  // grey and alpha, RGBA
+    int width = 0, height = 0, channels = 0;
+    stbi_uc* pixels = stbi_load_from_memory(bytes, int(size), &width, &height, &channels, 4);
+    if (!pixels) return false;
+    rgba.assign(pixels, pixels + std::size_t(width) * std::size_t(height) * 4);
     stbi_image_free(pixels);
     w = width;
     h = height;

@@ -1,5 +1,7 @@
 #include "toolkit/sprite_screen.h"
 
+#include "toolkit/assets.h"
+#include "toolkit/case_layers.h"
 #include "toolkit/glyph_sheet.h"
 #include "toolkit/picture_file.h"
 
@@ -101,6 +103,11 @@ SpriteScreen::SpriteScreen(const WindowDescription& description, const PictureSo
       layout_glyphs_(glyphs),
       width_(description.width),
       height_(description.height) {
+    const ComponentSpec* backdrop = case_picture(description);
+    case_file_ = backdrop ? static_cast<size_t>(std::find(files_.begin(), files_.end(), backdrop->file) - files_.begin())
+                          : files_.size();
+    if (backdrop) case_area_ = {0, 0, backdrop->width, backdrop->height};
+    grain_ = std::make_unique<CaseGrain>(description);
     for (const ComponentSpec& c : description.components) {
         if (c.kind == ComponentKind::Player || c.kind == ComponentKind::Timer) continue;
         Item item;
@@ -141,9 +148,8 @@ void SpriteScreen::use_set(int scale, const PictureSource& source, const GlyphSh
         Picture& p = pictures[i];
         if (p.pixels.data.empty()) {
             const std::string& file = files_[i];
-            const std::string_view bytes = source(file, scale);
-            std::string error = "no such picture";
-            if (bytes.empty() || !decode_picture(bytes.data(), bytes.size(), p.pixels, error))
+            std::string error;
+            if (!load(i, scale, source, p.pixels, error))
                 throw DescriptionError("picture " + file + " of " + item.name + " at " + std::to_string(scale) +
                                        "x cannot be loaded: " + error);
             // The first component that shows a file says whether it is keyed.
@@ -172,6 +178,27 @@ void SpriteScreen::use_set(int scale, const PictureSource& source, const GlyphSh
         if (item.kind == ComponentKind::Label) item.font = fonts[i];
         update_extent(item);
     }
+}
+
+bool SpriteScreen::load(size_t file, int scale, const PictureSource& source, Pixels& out, std::string& error) const {
+    const std::string name = picture_asset(files_[file], scale);
+    const std::string_view bytes = source(name);
+    if (!bytes.empty()) return decode_picture(bytes.data(), bytes.size(), out, error);
+    if (file != case_file_ || scale == 1) {
+        error = "no such picture";
+        return false;
+    }
+    const std::string plastic = case_layer_asset(files_[file], scale, CaseLayer::Plastic);
+    const std::string print = case_layer_asset(files_[file], scale, CaseLayer::Print);
+    const std::string_view plastic_bytes = source(plastic), print_bytes = source(print);
+    if (plastic_bytes.empty() && print_bytes.empty()) {
+        error = "no such picture, nor its layers " + plastic + " and " + print;
+        return false;
+    }
+    if (put_case_together(plastic_bytes, print_bytes, *grain_, scale, case_area_.w, case_area_.h, out, error))
+        return true;
+    error = "from its layers (" + plastic + ", " + print + "): " + error;
+    return false;
 }
 
 void SpriteScreen::update_extent(Item& item) const {

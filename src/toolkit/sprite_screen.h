@@ -11,20 +11,24 @@
 #include "toolkit/window_description.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace kelda {
 
+class CaseGrain;
 class GlyphSheet;
 
 class SpriteScreen {
 public:
-    // A picture file of the description, drawn for `scale` window pixels per
-    // picture pixel: its bytes (a picture file that decode_picture reads), or
-    // empty when there is none.
-    using PictureSource = std::function<std::string_view(const std::string& file, int scale)>;
+    // The bytes of an asset by its name under assets/ (assets.h:
+    // picture_asset, case_layer_asset), or empty when there is none. A
+    // picture file is one that decode_picture reads; a set's case is that
+    // file when the set has it, else it is put together from its two layers
+    // (case_layers.h).
+    using PictureSource = std::function<std::string_view(const std::string& name)>;
 
     // Builds the screen at 1:1. Throws DescriptionError when a picture is
     // missing or its size differs from the description, or a label's start
@@ -76,11 +80,15 @@ public:
 
 private:
     void update_extent(Item& item) const;
+    bool load(size_t file, int scale, const PictureSource& source, Pixels& out, std::string& error) const;
 
     std::vector<Item> items_;
     std::vector<Sprite> handles_;
     std::vector<std::string> files_;      // distinct picture files, in order of first use
     std::vector<Picture> pictures_;       // one per file, at the scale in use
+    size_t case_file_;                    // index of the case's file in files_; files_.size() for none
+    Area case_area_;                      // the case's size at 1:1
+    std::unique_ptr<CaseGrain> grain_;    // its plastic's grain
     const GlyphSheet* glyphs_;            // at the scale in use
     const GlyphSheet& layout_glyphs_;     // at 1:1: the labels' sizes
     int scale_ = 1;

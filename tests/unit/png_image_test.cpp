@@ -84,25 +84,84 @@ TEST(PngImage, RefusesTransparencyDamageAndWhatIsNoPng) {
     EXPECT_TRUE(decode_png(good.data(), good.size(), w, h, rgb));
 }
 
+// The case's print: only a file with an alpha channel is taken, as straight
+// RGBA, so that no opaque picture passes for a print and the decoder of every
+// other picture keeps refusing transparency (above).
+TEST(PngImage, ThePrintOfACaseDecodesOnlyWithAnAlphaChannel) {
+    const std::vector<Decodable> takes = {
+        {"RGBA, 8 bits", png_file({2, 1, 8, 6}, bytes({1, 2, 3, 0, 250, 251, 252, 128}), 8), 2, 1,
+         {1, 2, 3, 0, 250, 251, 252, 128}},
+        {"grey and alpha, 8 bits", png_file({2, 1, 8, 4}, bytes({90, 255, 7, 0}), 4), 2, 1,
+         {90, 90, 90, 255, 7, 7, 7, 0}},
+        {"RGBA, 16 bits: the high byte", png_file({1, 1, 16, 6}, bytes({0x12, 0x34, 0xab, 0xcd, 0xff, 0, 0x80, 1}), 8),
+         1, 1, {0x12, 0xab, 0xff, 0x80}},
+    };
+    for (const Decodable& c : takes) {
+        SCOPED_TRACE(c.what);
+        int w = -1, h = -1;
+        std::vector<uint8_t> rgba;
+        ASSERT_TRUE(decode_png_with_alpha(c.file.data(), c.file.size(), w, h, rgba));
+        EXPECT_EQ(w, c.w);
+        EXPECT_EQ(h, c.h);
+        EXPECT_EQ(rgba, c.rgb);
+    }
+    const std::string good = png_file({2, 2, 8, 6}, std::string(16, '\x40'), 8);
+    std::string broken_data = good;
+    broken_data[good.find("IDAT") + 6] = 0x07;  // a reserved block type
+    const std::vector<std::pair<const char*, std::string>> refuses = {
+        {"RGB", png_file({1, 1, 8, 2}, bytes({1, 2, 3}), 3)},
+        {"grey", png_file({1, 1, 8, 0}, bytes({1}), 1)},
+        {"palette with a transparent entry", png_file({1, 1, 8, 3}, bytes({0}), 1, {{"PLTE", kPalette}, {"tRNS", bytes({0})}})},
+        {"RGB with a transparent colour", png_file({1, 1, 8, 2}, bytes({1, 2, 3}), 3, {{"tRNS", bytes({0, 1, 0, 2, 0, 3})}})},
+        {"cut off in the image data", good.substr(0, good.size() - 20)},
+        {"damaged image data", broken_data},
+        {"wider than 16384 pixels", png_file({20000, 1, 8, 6}, std::string(80000, '\0'), 80000)},
+        {"cut off in its header", good.substr(0, 30)},
+        {"a BMP", std::string("BM") + std::string(60, '\0')},
+        {"empty", ""},
+    };
+    for (const auto& [what, file] : refuses) {
+        SCOPED_TRACE(what);
+        int w = 7, h = 7;
+        std::vector<uint8_t> rgba(5, 1);
+        EXPECT_FALSE(decode_png_with_alpha(file.data(), file.size(), w, h, rgba));
+        EXPECT_EQ(w, 0);
+        EXPECT_EQ(h, 0);
+        EXPECT_TRUE(rgba.empty());
+    }
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+    EXPECT_TRUE(decode_png_with_alpha(good.data(), good.size(), w, h, rgba)) << "the file the damaged ones came from";
+}
+
 // Every picture of the window and the glyph sheet are built into the program
-// at 2, 3 and 4 times, as PNG files that decode to N times the 1:1 size.
+// at 2, 3 and 4 times, as PNG files that decode to N times the 1:1 size: the
+// case as its two layers, the plastic opaque and the print with its alpha.
 TEST(EmbeddedSets, EveryPictureAndGlyphSheetDecodesAtItsFactor) {
     const WindowDescription window = parse_window_description(embedded_file("window.txt"));
     std::map<std::string, std::pair<int, int>> sizes;
     for (const auto& c : window.components)
         if (c.kind == ComponentKind::Picture) sizes[c.file] = {c.width, c.height};
     ASSERT_EQ(sizes.size(), 30u);
+    const std::string case_file = window.components.front().file;
     for (int n : {2, 3, 4}) {
-        const std::string set = "pictures@" + std::to_string(n) + "x/";
         for (const auto& [file, size] : sizes) {
-            const std::string name = set + file.substr(0, file.rfind('.')) + ".png";
-            SCOPED_TRACE(name);
-            const std::string_view png = embedded_file(name);
-            int w = 0, h = 0;
-            std::vector<uint8_t> rgb;
-            ASSERT_TRUE(decode_png(png.data(), png.size(), w, h, rgb));
-            EXPECT_EQ(w, size.first * n);
-            EXPECT_EQ(h, size.second * n);
+            const bool layered = file == case_file;
+            const std::vector<std::pair<std::string, bool>> files =
+                layered ? std::vector<std::pair<std::string, bool>>{{case_layer_asset(file, n, CaseLayer::Plastic), false},
+                                                                    {case_layer_asset(file, n, CaseLayer::Print), true}}
+                        : std::vector<std::pair<std::string, bool>>{{picture_asset(file, n), false}};
+            EXPECT_TRUE(embedded_file(picture_asset(file, n)).empty() == layered) << file << " at " << n << "x";
+            for (const auto& [name, alpha] : files) {
+                SCOPED_TRACE(name);
+                const std::string_view png = embedded_file(name);
+                int w = 0, h = 0;
+                std::vector<uint8_t> pixels;
+                ASSERT_TRUE(alpha ? decode_png_with_alpha(png.data(), png.size(), w, h, pixels)
+                                  : decode_png(png.data(), png.size(), w, h, pixels));
+                EXPECT_EQ(w, size.first * n);
+                EXPECT_EQ(h, size.second * n);
+            }
         }
         const std::string glyphs = "glyphs@" + std::to_string(n) + "x";
         SCOPED_TRACE(glyphs);

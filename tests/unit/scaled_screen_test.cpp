@@ -3,6 +3,7 @@
 #include "support/bitmaps.h"
 #include "support/headless_game.h"
 #include "toolkit/assets.h"
+#include "toolkit/case_layers.h"
 #include "toolkit/picture_file.h"
 
 #include <gtest/gtest.h>
@@ -32,9 +33,10 @@ TEST(ScaledScreen, BackToOneToOneGivesTheOneToOnePictureAgain) {
 }
 
 // The frame that placing each shown picture of the set by hand gives: the
-// case, then every shown picture in stacking order at N times its place,
-// its key-coloured pixels left out. Labels are the composer's own business:
-// `labels` collects the frame areas where their glyphs may fall.
+// case (put together from its layers), then every shown picture in stacking
+// order at N times its place, its key-coloured pixels left out. Labels are the
+// composer's own business: `labels` collects the frame areas where their
+// glyphs may fall.
 Pixels placed_by_hand(const WindowDescription& d, Application& app, int n, std::vector<Area>& labels) {
     SpriteScreen& screen = app.screen();
     Pixels out(d.width * n, d.height * n);
@@ -49,7 +51,12 @@ Pixels placed_by_hand(const WindowDescription& d, Application& app, int n, std::
         const std::string_view bytes = embedded_file(picture_asset(c.file, n));
         Pixels p;
         std::string error;
-        if (!decode_picture(bytes.data(), bytes.size(), p, error)) throw std::runtime_error(c.file + ": " + error);
+        const bool loaded =
+            !bytes.empty() ? decode_picture(bytes.data(), bytes.size(), p, error)
+                           : put_case_together(embedded_file(case_layer_asset(c.file, n, CaseLayer::Plastic)),
+                                               embedded_file(case_layer_asset(c.file, n, CaseLayer::Print)),
+                                               CaseGrain(d), n, c.width, c.height, p, error);
+        if (!loaded) throw std::runtime_error(c.file + ": " + error);
         const uint32_t key = p.row(p.height - 1)[0];
         for (int y = 0; y < p.height; ++y)
             for (int x = 0; x < p.width; ++x)

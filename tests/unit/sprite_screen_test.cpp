@@ -25,14 +25,22 @@ std::unique_ptr<GlyphSheet> game_glyphs() {
     return std::make_unique<GlyphSheet>(embedded_file("glyphs.txt"), pixels);
 }
 
+// A source of pictures by their asset names: `sets` maps each scale to its
+// files, by the 1:1 file names.
+SpriteScreen::PictureSource by_scale(const std::map<int, std::map<std::string, std::string>>& sets) {
+    auto names = std::make_shared<std::map<std::string, std::string>>();
+    for (const auto& [scale, files] : sets)
+        for (const auto& [file, bytes] : files) (*names)[picture_asset(file, scale)] = bytes;
+    return [names](const std::string& name) {
+        auto it = names->find(name);
+        return it == names->end() ? std::string_view() : std::string_view(it->second);
+    };
+}
+
 // A screen over fixture pictures: `files` maps file names to bitmap bytes.
 struct FixtureScreen {
     FixtureScreen(const std::string& description, std::map<std::string, std::string> pictures)
-        : FixtureScreen(description, [files = std::make_shared<std::map<std::string, std::string>>(
-                                          std::move(pictures))](const std::string& f, int) {
-              auto it = files->find(f);
-              return it == files->end() ? std::string_view() : std::string_view(it->second);
-          }) {}
+        : FixtureScreen(description, by_scale({{1, std::move(pictures)}})) {}
     FixtureScreen(const std::string& description, const SpriteScreen::PictureSource& source)
         : layout(parse_window_description(description)),
           glyphs(game_glyphs()),
@@ -133,15 +141,6 @@ std::map<std::string, std::string> double_pictures() {
     };
 }
 
-SpriteScreen::PictureSource by_scale(std::map<int, std::map<std::string, std::string>> sets) {
-    return [sets = std::make_shared<decltype(sets)>(std::move(sets))](const std::string& f, int scale) {
-        auto set = sets->find(scale);
-        if (set == sets->end()) return std::string_view();
-        auto it = set->second.find(f);
-        return it == set->second.end() ? std::string_view() : std::string_view(it->second);
-    };
-}
-
 TEST(SpriteScreen, ASetForAScaleIsDrawnAtThatScaleWhileMarksAndTheMouseStayAtOneToOne) {
     const auto source = by_scale({{1, small_pictures()}, {2, double_pictures()}});
     FixtureScreen s(kSmallWindow, source);
@@ -183,7 +182,7 @@ TEST(SpriteScreen, ASetThatDoesNotFitIsRefusedAndTheOldOneKept) {
 
 // The game's own window, composed from its embedded pictures.
 SpriteScreen::PictureSource game_pictures() {
-    return [](const std::string& f, int scale) { return embedded_file(picture_asset(f, scale)); };
+    return [](const std::string& name) { return embedded_file(name); };
 }
 
 struct GameScreen : FixtureScreen {

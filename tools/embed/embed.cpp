@@ -13,9 +13,11 @@
 // asks for it.
 //
 // Names: "window.txt", "pictures/case.bmp", "glyphs.txt", "glyphs.bmp",
-// "icon.ico", and for N = 2, 3, 4 "pictures@Nx/case.png" (the stem of the 1:1
-// file), "glyphs@Nx.txt", "glyphs@Nx.png".
+// "icon.ico", and for N = 2, 3, 4 "pictures@Nx/mouse.png" (the stem of the 1:1
+// file), the case's two layers "pictures@Nx/case-plastic.png" and
+// "pictures@Nx/case-print.png", "glyphs@Nx.txt", "glyphs@Nx.png".
 #include "toolkit/assets.h"
+#include "toolkit/case_layers.h"
 #include "toolkit/picture_file.h"
 #include "toolkit/text_entries.h"
 #include "toolkit/window_description.h"
@@ -65,7 +67,8 @@ void check_picture(const kelda::ComponentSpec& c, const std::string& name, const
 }
 
 // The decoder takes PNGs of any depth and colour type: the sets are drawn as
-// 8-bit files of the given colour type (0 grey, 2 RGB), as their headers say.
+// 8-bit files of the given colour type (0 grey, 2 RGB), as their headers say;
+// the case's print, with its alpha channel, is checked as it is put together.
 kelda::Pixels decoded_png(const std::string& name, const std::string& bytes, int colour_type) {
     if (bytes.size() < 33 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 || bytes.compare(12, 4, "IHDR") != 0)
         throw Failure(name + " is not a PNG file");
@@ -155,8 +158,25 @@ int main(int argc, char** argv) {
         for (const std::string& extra : extras) files.emplace_back(extra, read_file(dir + "/" + extra));
 
         const std::string one_to_one_glyphs = read_file(dir + "/" + kelda::glyph_metrics_asset(1));
+        const kelda::ComponentSpec* backdrop = kelda::case_picture(description);
+        const kelda::CaseGrain grain(description);
         for (int n = 2; n <= kelda::kLargestPictureScale && !one_to_one; ++n) {
             for (const std::string& file : description.picture_files()) {
+                if (backdrop && file == backdrop->file) {
+                    // The case's layers, put together as the screen does.
+                    const std::string plastic = kelda::case_layer_asset(file, n, kelda::CaseLayer::Plastic);
+                    const std::string print = kelda::case_layer_asset(file, n, kelda::CaseLayer::Print);
+                    std::string plastic_bytes = read_file(dir + "/" + plastic), print_bytes = read_file(dir + "/" + print);
+                    decoded_png(plastic, plastic_bytes, 2);
+                    kelda::Pixels pixels;
+                    std::string error;
+                    if (!kelda::put_case_together(plastic_bytes, print_bytes, grain, n, backdrop->width,
+                                                  backdrop->height, pixels, error))
+                        throw Failure(file + " at " + std::to_string(n) + "x: " + error);
+                    files.emplace_back(plastic, std::move(plastic_bytes));
+                    files.emplace_back(print, std::move(print_bytes));
+                    continue;
+                }
                 const std::string name = kelda::picture_asset(file, n);
                 std::string bytes = read_file(dir + "/" + name);
                 const kelda::Pixels pixels = decoded_png(name, bytes, 2);

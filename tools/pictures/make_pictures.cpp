@@ -5,7 +5,12 @@
 //       writes, under OUT (which defaults to DIR):
 //         pictures/*.bmp          the window's pictures at 1:1
 //         pictures@Nx/<stem>.png  the same pictures drawn at N times their
-//                                 size, for N = 2, 3, 4 (24-bit RGB, no alpha)
+//                                 size, for N = 2, 3, 4 (24-bit RGB, no alpha),
+//                                 but for the case, which comes as
+//         pictures@Nx/case-plastic.png  its plastic without the grain (RGB) and
+//         pictures@Nx/case-print.png    its print over transparency (RGBA),
+//                                 which the screen puts together as this tool
+//                                 does (toolkit/case_layers.h)
 //         icon.ico                the window's 32 x 32, 16-colour icon
 //         hicolor/SxS.png         the desktop icon at each size S of the icon
 //                                 theme (RGBA), from art/desktop_icon.svg
@@ -43,6 +48,8 @@
 #include "drawing.h"
 #include "image_files.h"
 #include "png_writer.h"
+#include "toolkit/assets.h"
+#include "toolkit/case_layers.h"
 #include "toolkit/window_description.h"
 
 namespace fs = std::filesystem;
@@ -70,8 +77,6 @@ constexpr Rgb kScreenGrey{156, 148, 135};
 constexpr Rgb kKey{255, 0, 255};
 // No figure pixel may come this close to the key colour.
 constexpr int kMinKeyDistance = 60;
-// The case plastic's speckle is the same on every build.
-constexpr std::uint32_t kSpeckleSeed = 0x4b454c44;  // "KELD"
 
 // Lets a figure's drawing spill past its picture, to find figures cut off.
 constexpr const char* kOverflowStyle = "svg { overflow: visible !important; }";
@@ -149,113 +154,93 @@ Image render_keyed(const fs::path& svg, int w, int h, int factor) {
     return out;
 }
 
-std::uint32_t mix(std::uint32_t v) {
-    v ^= v >> 16;
-    v *= 0x7feb352du;
-    v ^= v >> 15;
-    v *= 0x846ca68bu;
-    v ^= v >> 16;
-    return v;
+// Between the maker's pictures and the toolkit's pixels.
+Image to_image(const kelda::Pixels& pixels) {
+    Image out(pixels.width, pixels.height);
+    for (std::size_t i = 0; i < out.pixels.size(); ++i) {
+        const std::uint32_t p = pixels.data[i];
+        out.pixels[i] = {std::uint8_t(p >> 16), std::uint8_t(p >> 8), std::uint8_t(p)};
+    }
+    return out;
 }
 
-struct Rect {
-    int left, top, width, height;
-    bool contains(int x, int y) const { return x >= left && y >= top && x < left + width && y < top + height; }
+// The case plastic (element "plastic") as drawn: it must cover the whole
+// picture.
+kelda::Pixels opaque_plastic(Canvas& canvas) {
+    kelda::Pixels out(canvas.width(), canvas.height());
+    for (int y = 0; y < canvas.height(); ++y)
+        for (int x = 0; x < canvas.width(); ++x) {
+            const auto p = canvas.at(x, y);
+            if (p.a != 255) throw Failure("the case plastic must cover the whole picture");
+            out.row(y)[x] = kelda::rgb_pixel(std::uint8_t(p.r), std::uint8_t(p.g), std::uint8_t(p.b));
+        }
+    return out;
+}
+
+// The case drawn at `factor`, as the two layers that a larger set ships: the
+// plastic (element "plastic") without its grain, and the print and parts laid
+// on it (element "print") over transparency, in straight alpha.
+struct CaseLayers {
+    kelda::Pixels plastic;
+    kelda::RgbaPixels print;
 };
 
-// The moulded plastic's speckle: a faint grain on every pixel and sparse
-// darker and lighter flecks. Inside each of the given areas (in 1:1 pixels)
-// the pattern is taken from the area's own corner, so that areas that share
-// one pressed look have the same plastic under it.
-//
-// At 1:1 a fleck is one pixel. Drawn larger, the grain stays one pixel fine
-// while every fleck keeps its place and its size on the case: a round dot about
-// one 1:1 pixel across, nudged off the pixel grid and with a soft edge.
-class Speckle {
-public:
-    Speckle(const std::vector<Rect>& same_grain) : areas_(same_grain) {}
+// The case's drawing styled for its look (raised or pushed-in buttons) and
+// its factor (the lettering on the pixel grid at 1:1, smooth larger).
+std::string case_style(bool pressed, int factor) {
+    return std::string(pressed ? kPressedStyle : "") + (factor > 1 ? kFineStyle : "");
+}
 
-    void apply(Canvas& canvas, int factor) const {
-        const std::uint32_t grain_seed = kSpeckleSeed + std::uint32_t(factor - 1) * 0x9e3779b9u;
-        for (int y = 0; y < canvas.height(); ++y)
-            for (int x = 0; x < canvas.width(); ++x) {
-                const int area = area_of(x / factor, y / factor);
-                int gx = x, gy = y;
-                if (area >= 0) {
-                    gx = x - areas_[std::size_t(area)].left * factor + 1000;
-                    gy = y - areas_[std::size_t(area)].top * factor + 1000;
-                }
-                const std::uint32_t h = hash(grain_seed, gx, gy);
-                double d = int(h & 7) - 4;  // grain
-                if (factor == 1) d += fleck_shift(h);
-                else d += flecks_at((x + 0.5) / factor, (y + 0.5) / factor, area, factor);
-                const auto p = canvas.at(x, y);
-                if (p.a != 255) throw Failure("the case plastic must cover the whole picture");
-                auto shift = [&](int v) {
-                    const int by = factor == 1 ? int(d) * v / 215 : int(std::lround(d * v / 215));
-                    return std::uint8_t(std::clamp(v + by, 0, 255));
-                };
-                canvas.set(x, y, {shift(p.r), shift(p.g), shift(p.b)});
-            }
-    }
-
-private:
-    static std::uint32_t hash(std::uint32_t seed, int x, int y) {
-        return mix(seed ^ mix(std::uint32_t(x) * 0x9e3779b1u + std::uint32_t(y)));
-    }
-    static int fleck_shift(std::uint32_t h) {
-        const std::uint32_t fleck = (h >> 8) & 63;
-        return fleck < 3 ? -22 : fleck < 5 ? -12 : fleck < 7 ? 10 : 0;
-    }
-    // Which of the areas holds the 1:1 pixel, or -1.
-    int area_of(int x, int y) const {
-        int found = -1;
-        for (std::size_t i = 0; i < areas_.size(); ++i)
-            if (areas_[i].contains(x, y)) found = int(i);
-        return found;
-    }
-    // The shift that the flecks of the 1:1 pixels around (u, v), a point in
-    // 1:1 pixels, give it; only flecks of the same area (or of none) count,
-    // so that a fleck never reaches across into a shared pressed look.
-    double flecks_at(double u, double v, int area, int factor) const {
-        constexpr double kRadius = 0.56, kNudge = 0.25;
-        const int cx = int(u), cy = int(v);
-        double d = 0;
-        for (int y = cy - 1; y <= cy + 1; ++y)
-            for (int x = cx - 1; x <= cx + 1; ++x) {
-                if (x < 0 || y < 0 || area_of(x, y) != area) continue;
-                int gx = x, gy = y;
-                if (area >= 0) {
-                    gx = x - areas_[std::size_t(area)].left + 1000;
-                    gy = y - areas_[std::size_t(area)].top + 1000;
-                }
-                const std::uint32_t h = hash(kSpeckleSeed, gx, gy);
-                const int shift = fleck_shift(h);
-                if (!shift) continue;
-                const double fx = x + 0.5 + ((h >> 16 & 255) / 255.0 - 0.5) * 2 * kNudge;
-                const double fy = y + 0.5 + ((h >> 24 & 255) / 255.0 - 0.5) * 2 * kNudge;
-                const double dist = std::hypot(u - fx, v - fy);
-                d += shift * std::clamp((kRadius - dist) * factor + 0.5, 0.0, 1.0);
-            }
-        return d;
-    }
-
-    std::vector<Rect> areas_;
-};
-
-// The case picture at `factor` times its size: the plastic (element
-// "plastic"), speckled, and the print and parts laid on it (element "print").
-Image render_case(const fs::path& svg, int w, int h, const std::vector<Rect>& same_grain, bool pressed, int factor) {
-    const std::string style = std::string(pressed ? kPressedStyle : "") + (factor > 1 ? kFineStyle : "");
-    Drawing drawing(svg, style.empty() ? nullptr : style.c_str());
+CaseLayers render_case_layers(const fs::path& svg, int w, int h, bool pressed, int factor) {
+    const std::string style = case_style(pressed, factor);
+    const Drawing drawing(svg, style.empty() ? nullptr : style.c_str());
     drawing.check_size(w, h);
-    Canvas canvas(w * factor, h * factor);
+    CaseLayers out;
+    Canvas plastic(w * factor, h * factor);
+    drawing.render(plastic, "#plastic");
+    out.plastic = opaque_plastic(plastic);
+    Canvas print(w * factor, h * factor);
+    drawing.render(print, "#print");
+    out.print.width = print.width();
+    out.print.height = print.height();
+    out.print.rgba.reserve(std::size_t(print.width()) * print.height() * 4);
+    for (int y = 0; y < print.height(); ++y)
+        for (int x = 0; x < print.width(); ++x) {
+            const auto p = print.at(x, y);
+            auto straight = [&](int v) { return std::uint8_t(p.a ? (v * 255 + p.a / 2) / p.a : 0); };
+            out.print.rgba.insert(out.print.rgba.end(), {straight(p.r), straight(p.g), straight(p.b), std::uint8_t(p.a)});
+        }
+    return out;
+}
+
+// The finished case picture at `factor`. At 1:1 the plastic is speckled and
+// the print drawn onto it by cairo (the 1:1 set's own form, a bitmap); larger,
+// it is the two layers put together as the screen puts them together.
+Image render_case(const fs::path& svg, int w, int h, const kelda::CaseGrain& grain, bool pressed, int factor,
+                  CaseLayers* layers = nullptr) {
+    if (factor > 1) {
+        CaseLayers made = render_case_layers(svg, w, h, pressed, factor);
+        kelda::Pixels finished = made.plastic;
+        kelda::finish_case(finished, made.print, grain, factor);
+        if (layers) *layers = std::move(made);
+        return to_image(finished);
+    }
+    const std::string style = case_style(pressed, factor);
+    const Drawing drawing(svg, style.empty() ? nullptr : style.c_str());
+    drawing.check_size(w, h);
+    Canvas canvas(w, h);
     drawing.render(canvas, "#plastic");
-    Speckle(same_grain).apply(canvas, factor);
+    kelda::Pixels plastic = opaque_plastic(canvas);
+    grain.apply(plastic, 1);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const std::uint32_t p = plastic.row(y)[x];
+            canvas.set(x, y, {std::uint8_t(p >> 16), std::uint8_t(p >> 8), std::uint8_t(p)});
+        }
     drawing.render(canvas, "#print");
-    Image out(canvas.width(), canvas.height());
-    for (int y = 0; y < out.height; ++y)
-        for (int x = 0; x < out.width; ++x) {
+    Image out(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
             const auto p = canvas.at(x, y);
             out.at(x, y) = {std::uint8_t(p.r), std::uint8_t(p.g), std::uint8_t(p.b)};
         }
@@ -356,35 +341,33 @@ bool same_look(const Image& first, const Image& here) {
 
 std::string stem(const std::string& file) { return fs::path(file).stem().string(); }
 
-// One picture set: every picture file of the window description at one factor.
-using PictureSet = std::map<std::string, Image>;
+// One picture set: every picture file of the window description at one
+// factor, finished, and for a factor above 1 the case's layers, which the set
+// ships in place of its finished case.
+struct PictureSet {
+    std::map<std::string, Image> pictures;
+    std::string case_file;
+    CaseLayers case_layers;
+};
 
 PictureSet make_set(const fs::path& assets, const kelda::WindowDescription& window, int factor) {
     using kelda::ComponentKind;
     const fs::path art = assets / "art";
-    const kelda::ComponentSpec* backdrop = nullptr;
-    std::vector<const kelda::ComponentSpec*> looks;
-    for (const auto& c : window.components) {
-        if (c.kind != ComponentKind::Picture || c.keyed) continue;
-        if (c.left == 0 && c.top == 0 && c.width == window.width && c.height == window.height)
-            backdrop = &c;
-        else
-            looks.push_back(&c);
-    }
+    const kelda::ComponentSpec* backdrop = kelda::case_picture(window);
     if (!backdrop) throw Failure("the window description has no case picture");
-
+    std::vector<const kelda::ComponentSpec*> looks;
+    for (const auto& c : window.components)
+        if (c.kind == ComponentKind::Picture && !c.keyed && &c != backdrop) looks.push_back(&c);
     // Areas that show one shared pressed look get the same plastic grain.
-    std::map<std::string, int> uses;
-    for (const auto* c : looks) ++uses[c->file];
-    std::vector<Rect> same_grain;
-    for (const auto* c : looks)
-        if (uses[c->file] > 1) same_grain.push_back({c->left, c->top, c->width, c->height});
+    const kelda::CaseGrain grain(window);
 
-    PictureSet out;
+    PictureSet set;
+    auto& out = set.pictures;
     const fs::path case_svg = art / (stem(backdrop->file) + ".svg");
     const int w = backdrop->width, h = backdrop->height;
-    out[backdrop->file] = render_case(case_svg, w, h, same_grain, false, factor);
-    const Image pushed = render_case(case_svg, w, h, same_grain, true, factor);
+    set.case_file = backdrop->file;
+    out[backdrop->file] = render_case(case_svg, w, h, grain, false, factor, &set.case_layers);
+    const Image pushed = render_case(case_svg, w, h, grain, true, factor);
     for (const auto* c : looks) {
         Image look = pushed.crop(c->left * factor, c->top * factor, c->width * factor, c->height * factor);
         auto [it, fresh] = out.emplace(c->file, look);
@@ -400,7 +383,7 @@ PictureSet make_set(const fs::path& assets, const kelda::WindowDescription& wind
             else if (it->second.width != c.width * factor || it->second.height != c.height * factor)
                 throw Failure(c.name + ": " + c.file + " is used at two sizes");
         }
-    return out;
+    return set;
 }
 
 std::vector<std::uint8_t> encode_png(const Image& image) {
@@ -413,7 +396,7 @@ std::vector<std::uint8_t> encode_png(const Image& image) {
 // The contact sheet: the case with the chosen components over it, each drawn
 // as the window draws it, leaving out its key colour; labels get a stand-in
 // text so that the score and the miss marks can be judged against the scenery.
-void write_sheet(const fs::path& file, const PictureSet& pics, int factor, const kelda::WindowDescription& window,
+void write_sheet(const fs::path& file, const std::map<std::string, Image>& pics, int factor, const kelda::WindowDescription& window,
                  const std::set<std::string>& show, int scale) {
     using kelda::ComponentKind;
     const bool all = show.count("all") != 0;
@@ -488,18 +471,25 @@ int run(int argc, char** argv) {
 
     const auto window = kelda::parse_window_description(read_text(assets / "window.txt"));
     if (!sheet.empty()) {
-        write_sheet(sheet, make_set(assets, window, factor), factor, window, show, scale);
+        write_sheet(sheet, make_set(assets, window, factor).pictures, factor, window, show, scale);
         return 0;
     }
     fs::create_directories(out / "pictures");
-    for (const auto& [file, image] : make_set(assets, window, 1))
+    for (const auto& [file, image] : make_set(assets, window, 1).pictures)
         write_bytes(out / "pictures" / file, kelda::pictures::encode_bmp(image));
     write_bytes(out / "icon.ico", kelda::pictures::encode_ico(render_icon(assets / "art" / "icon.svg")));
     for (const int f : kFactors) {
         const fs::path dir = out / ("pictures@" + std::to_string(f) + "x");
         fs::create_directories(dir);
-        for (const auto& [file, image] : make_set(assets, window, f))
-            write_bytes(dir / (stem(file) + ".png"), encode_png(image));
+        const PictureSet set = make_set(assets, window, f);
+        for (const auto& [file, image] : set.pictures)
+            if (file != set.case_file) write_bytes(dir / (stem(file) + ".png"), encode_png(image));
+        const CaseLayers& layers = set.case_layers;
+        write_bytes(out / kelda::case_layer_asset(set.case_file, f, kelda::CaseLayer::Plastic),
+                    encode_png(to_image(layers.plastic)));
+        write_bytes(out / kelda::case_layer_asset(set.case_file, f, kelda::CaseLayer::Print),
+                    kelda::png::encode(layers.print.width, layers.print.height, kelda::png::Channels::Rgba,
+                                       layers.print.rgba));
     }
     const fs::path desktop_icon = assets / "art" / "desktop_icon.svg";
     fs::create_directories(out / "hicolor");
