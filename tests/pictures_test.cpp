@@ -1,8 +1,8 @@
 // Checks the committed pictures and icons against the window description: at
 // 1:1 and in each set drawn at N = 2, 3, 4 times, every picture is there, of N
 // times its component's size, in the one form the window loads (BMP at 1:1,
-// 24-bit RGB PNG in the sets, but for their case: its plastic a 24-bit RGB PNG
-// and its print an 8-bit RGBA PNG, which the window puts together, as here);
+// 24-bit RGB PNG in the sets, but for their case, an 8-bit RGBA PNG without
+// its grain, which the window speckles, as here);
 // keyed pictures key out only their background;
 // pressed looks fit the case around their buttons; each set's pictures have
 // the shapes of the 1:1 ones; the window's icon is a 16-colour ICO with a
@@ -139,26 +139,20 @@ Bitmap load_png(const fs::path& path) {
     return png;
 }
 
-// A larger set's case, from its two layers: the plastic an 8-bit RGB PNG, the
-// print an 8-bit RGBA PNG, put together as the window puts them together.
-Bitmap load_case(const fs::path& plastic_file, const fs::path& print_file, const kelda::WindowDescription& window,
-                 int factor) {
+// A larger set's case, from its file without the grain, an 8-bit RGBA PNG,
+// finished as the window finishes it.
+Bitmap load_case(const fs::path& path, const kelda::WindowDescription& window, int factor) {
     Bitmap out;
-    const auto plastic = read_file(plastic_file), print = read_file(print_file);
-    const PngHeader a = png_header(plastic), b = png_header(print);
-    if (!a.whole || a.signature != "PNG" || a.depth != 8 || a.colour != 2) {
-        out.error = "the plastic is not an 8-bit RGB PNG";
-        return out;
-    }
-    if (!b.whole || b.signature != "PNG" || b.depth != 8 || b.colour != 6) {
-        out.error = "the print is not an 8-bit RGBA PNG";
+    const auto d = read_file(path);
+    const PngHeader header = png_header(d);
+    if (!header.whole || header.signature != "PNG" || header.depth != 8 || header.colour != 6) {
+        out.error = "not an 8-bit RGBA PNG";
         return out;
     }
     const kelda::ComponentSpec* c = kelda::case_picture(window);
     kelda::Pixels pixels;
-    if (!kelda::put_case_together({reinterpret_cast<const char*>(plastic.data()), plastic.size()},
-                                  {reinterpret_cast<const char*>(print.data()), print.size()}, kelda::CaseGrain(window),
-                                  factor, c->width, c->height, pixels, out.error))
+    if (!kelda::load_case({reinterpret_cast<const char*>(d.data()), d.size()}, kelda::CaseGrain(window), factor,
+                          c->width, c->height, pixels, out.error))
         return out;
     out.width = pixels.width;
     out.height = pixels.height;
@@ -175,14 +169,11 @@ fs::path set_dir(int factor) {
 std::string set_file(int factor, const std::string& file) {
     return factor == 1 ? file : fs::path(file).stem().string() + ".png";
 }
-// The files of a set under set_dir(factor) that hold `file`: the case of a
-// larger set is its two layers.
-std::vector<std::string> set_files(int factor, const std::string& file, const kelda::WindowDescription& window) {
-    if (factor == 1 || file != kelda::case_picture(window)->file) return {set_file(factor, file)};
-    std::vector<std::string> out;
-    for (const auto layer : {kelda::CaseLayer::Plastic, kelda::CaseLayer::Print})
-        out.push_back(fs::path(kelda::case_layer_asset(file, factor, layer)).filename().string());
-    return out;
+// The file of a set under set_dir(factor) that holds `file`: for the case of
+// a larger set, the case without its grain.
+std::string set_file(int factor, const std::string& file, const kelda::WindowDescription& window) {
+    if (factor == 1 || file != kelda::case_picture(window)->file) return set_file(factor, file);
+    return fs::path(kelda::ungrained_case_asset(file, factor)).filename().string();
 }
 
 class Pictures : public ::testing::Test {
@@ -194,10 +185,9 @@ protected:
         window_ = new kelda::WindowDescription(kelda::parse_window_description(text.str()));
         for (const int n : kFactors)
             for (const auto& file : window_->picture_files()) {
-                const auto files = set_files(n, file, *window_);
-                (*sets_)[n][file] = files.size() == 2 ? load_case(set_dir(n) / files[0], set_dir(n) / files[1], *window_, n)
-                                    : n == 1          ? load_bmp(set_dir(n) / files[0])
-                                                      : load_png(set_dir(n) / files[0]);
+                const fs::path path = set_dir(n) / set_file(n, file, *window_);
+                const bool ungrained = n > 1 && file == kelda::case_picture(*window_)->file;
+                (*sets_)[n][file] = ungrained ? load_case(path, *window_, n) : n == 1 ? load_bmp(path) : load_png(path);
             }
     }
     static void TearDownTestSuite() {
@@ -234,8 +224,7 @@ TEST_F(Pictures, EveryPictureIsAFileOfItsComponentsSize) {
 
         // No stray files beside them, and no two files alike.
         std::set<std::string> files;
-        for (const auto& file : window_->picture_files())
-            for (const auto& name : set_files(n, file, *window_)) files.insert(name);
+        for (const auto& file : window_->picture_files()) files.insert(set_file(n, file, *window_));
         for (const auto& entry : fs::directory_iterator(set_dir(n)))
             EXPECT_EQ(files.count(entry.path().filename().string()), 1u)
                 << entry.path().filename() << " is not a picture of the window";

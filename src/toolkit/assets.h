@@ -13,13 +13,13 @@ namespace kelda {
 // The bytes of an embedded file by its name under assets/ ("window.txt",
 // "pictures/case.bmp", "glyphs.txt", "glyphs.bmp", "icon.ico"; for N = 2, 3, 4
 // "pictures@Nx/mouse.png", with the stem of the 1:1 file, the case's
-// "pictures@Nx/case-plastic.png" and "pictures@Nx/case-print.png",
-// "glyphs@Nx.txt" and "glyphs@Nx.png"); empty when there is no such file.
+// "pictures@Nx/case-ungrained.png", "glyphs@Nx.txt" and "glyphs@Nx.png");
+// empty when there is no such file.
 std::string_view embedded_file(std::string_view name);
 
 // Where each asset lies under assets/. A picture set drawn for a scale N > 1
 // lies in pictures@Nx/ as PNG files of the same stems (but for the case,
-// which comes as two layers, case_layer_asset), its glyphs in
+// which comes without its grain, ungrained_case_asset), its glyphs in
 // glyphs@Nx.txt and glyphs@Nx.png; the 1:1 set is the bitmaps of pictures/
 // and glyphs.txt with glyphs.bmp.
 constexpr const char* kDescriptionAsset = "window.txt";
@@ -30,12 +30,11 @@ inline std::string picture_asset(const std::string& file, int scale) {
     const size_t dot = file.rfind('.');
     return "pictures@" + std::to_string(scale) + "x/" + file.substr(0, dot) + ".png";
 }
-// A set's case comes as two layers that the screen puts together
-// (case_layers.h): pictures@Nx/<stem>-plastic.png and <stem>-print.png.
-enum class CaseLayer { Plastic, Print };
-inline std::string case_layer_asset(const std::string& file, int scale, CaseLayer layer) {
+// A larger set's case comes without its grain, which the screen adds
+// (case_layers.h): pictures@Nx/<stem>-ungrained.png.
+inline std::string ungrained_case_asset(const std::string& file, int scale) {
     const std::string picture = picture_asset(file, scale);
-    return picture.substr(0, picture.rfind('.')) + (layer == CaseLayer::Plastic ? "-plastic.png" : "-print.png");
+    return picture.substr(0, picture.rfind('.')) + "-ungrained.png";
 }
 inline std::string glyph_metrics_asset(int scale) {
     return scale == 1 ? "glyphs.txt" : "glyphs@" + std::to_string(scale) + "x.txt";

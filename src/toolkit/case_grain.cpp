@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <vector>
 
 // The grain must come out the same to the bit on every build and platform
 // (the desktop, the module in the browser, the picture maker): only the basic
@@ -63,7 +64,16 @@ private:
 struct Fleck {
     double x, y;  // its centre, in 1:1 pixels
     int shift;
+    int column, area;  // its 1:1 pixel's column and same-grain area
 };
+
+// std::lround written out, so that it is inlined: halves away from zero. The
+// fraction x - trunc(x) is exact for every value here.
+int round_half_away(double x) {
+    const double whole = double(static_cast<long long>(x));
+    const double fraction = x - whole;
+    return int(whole) + (fraction >= 0.5) - (fraction <= -0.5);
+}
 
 }  // namespace
 
@@ -89,7 +99,14 @@ std::vector<Area> same_grain_areas(const WindowDescription& d) {
     return out;
 }
 
-void CaseGrain::apply(Pixels& plastic, int factor, const RgbaPixels* print) const {
+void CaseGrain::apply(Pixels& plastic, int factor) const { apply(plastic, factor, nullptr); }
+
+void CaseGrain::speckle(const RgbaPixels& ungrained, int factor, Pixels& out) const {
+    out = Pixels(ungrained.width, ungrained.height);
+    apply(out, factor, ungrained.rgba.data());
+}
+
+void CaseGrain::apply(Pixels& plastic, int factor, const uint8_t* ungrained) const {
     const int w = plastic.width / factor, h = plastic.height / factor;
     const AreaMap area_of(areas_, w, h);
     // Grain and fleck coordinates: inside an area, from the area's corner.
@@ -117,81 +134,109 @@ void CaseGrain::apply(Pixels& plastic, int factor, const RgbaPixels* print) cons
         return;
     }
 
-    // The shift of each level by each plain grain value (no fleck near).
-    std::array<std::array<uint8_t, 256>, 8> plain{};
-    for (int g = 0; g < 8; ++g)
-        for (int v = 0; v < 256; ++v)
-            plain[size_t(g)][size_t(v)] = uint8_t(std::clamp(v + int(std::lround(double(g - 4) * v / 215)), 0, 255));
-
-    // Each 1:1 pixel's fleck, if it has one.
+    // Each 1:1 pixel's fleck, if it has one, row by row; one column and one
+    // row past the case too.
     constexpr double kRadius = 0.56, kNudge = 0.25;
-    std::vector<Fleck> fleck_at(size_t(w + 1) * size_t(h + 1));
-    for (int y = 0; y <= h; ++y)
+    std::vector<Fleck> flecks;
+    std::vector<size_t> row_start(size_t(h) + 2);
+    for (int y = 0; y <= h; ++y) {
+        row_start[size_t(y)] = flecks.size();
         for (int x = 0; x <= w; ++x) {
             int gx, gy;
             local(area_of(x, y), x, y, 1, gx, gy);
             const uint32_t hv = hash(kSeed, gx, gy);
-            Fleck& f = fleck_at[size_t(y) * size_t(w + 1) + size_t(x)];
-            f.shift = fleck_shift(hv);
-            f.x = x + 0.5 + ((hv >> 16 & 255) / 255.0 - 0.5) * 2 * kNudge;
-            f.y = y + 0.5 + ((hv >> 24 & 255) / 255.0 - 0.5) * 2 * kNudge;
+            const int shift = fleck_shift(hv);
+            if (!shift) continue;
+            flecks.push_back({x + 0.5 + ((hv >> 16 & 255) / 255.0 - 0.5) * 2 * kNudge,
+                              y + 0.5 + ((hv >> 24 & 255) / 255.0 - 0.5) * 2 * kNudge, shift, x, area_of(x, y)});
         }
+    }
+    row_start[size_t(h) + 1] = flecks.size();
     // A fleck shades a pixel closer to its centre than this, in 1:1 pixels;
     // the small margin keeps every pixel that it shades at all.
     const double reach = kRadius + 0.5 / factor + 1e-9, reach2 = reach * reach;
 
-    const uint32_t grain_seed = kSeed + uint32_t(factor - 1) * 0x9e3779b9u;
-    std::vector<uint32_t> starts(size_t(w) + 1);
-    std::vector<Fleck> near;  // for each cell of the row, the flecks that may shade it, in order
-    for (int cy = 0; cy < h; ++cy) {
-        near.clear();
-        for (int cx = 0; cx < w; ++cx) {
-            starts[size_t(cx)] = uint32_t(near.size());
-            const int area = area_of(cx, cy);
-            for (int y = cy - 1; y <= cy + 1; ++y)
-                for (int x = cx - 1; x <= cx + 1; ++x) {
-                    if (x < 0 || y < 0 || area_of(x, y) != area) continue;
-                    const Fleck& f = fleck_at[size_t(y) * size_t(w + 1) + size_t(x)];
-                    if (f.shift) near.push_back(f);
-                }
+    // The plastic is a few flat colours: the last one's eight grain shifts
+    // are kept.
+    uint32_t shifted_from = 0xffffffffu;
+    std::array<uint32_t, 8> shifted{};
+    auto plain = [&](uint32_t p, int grain) {
+        if (p != shifted_from) {
+            shifted_from = p;
+            for (int g = 0; g < 8; ++g) {
+                auto shift = [&](int level) { return level + round_half_away(double(g - 4) * level / 215); };
+                shifted[size_t(g)] = with_channels(shift(channel(p, 16)), shift(channel(p, 8)), shift(channel(p, 0)));
+            }
         }
-        starts[size_t(w)] = uint32_t(near.size());
+        return shifted[size_t(grain)];
+    };
+
+    const uint32_t grain_seed = kSeed + uint32_t(factor - 1) * 0x9e3779b9u;
+    const int width = w * factor;
+    std::vector<int> offset(2 * size_t(w));  // for each cell of a row, from a pixel to its grain coordinates
+    std::vector<uint16_t> cell_of(static_cast<size_t>(width));  // each pixel's column at 1:1
+    for (int x = 0; x < width; ++x) cell_of[size_t(x)] = uint16_t(x / factor);
+    // For each cell (1:1 pixel) of a row, the flecks of its own area among
+    // the 3 x 3 around it, in rows and columns from its top left.
+    constexpr int kAround = 9;
+    std::vector<uint32_t> near(size_t(w) * kAround);
+    std::vector<uint8_t> nears(static_cast<size_t>(w));
+    for (int cy = 0; cy < h; ++cy) {
+        for (int cx = 0; cx < w; ++cx) local(area_of(cx, cy), 0, 0, factor, offset[2 * size_t(cx)], offset[2 * size_t(cx) + 1]);
+        std::fill(nears.begin(), nears.end(), uint8_t(0));
+        for (int y = std::max(cy - 1, 0); y <= cy + 1; ++y)
+            for (size_t i = row_start[size_t(y)]; i < row_start[size_t(y) + 1]; ++i) {
+                const Fleck& f = flecks[i];
+                for (int cx = std::max(f.column - 1, 0); cx <= std::min(f.column + 1, w - 1); ++cx)
+                    if (area_of(cx, cy) == f.area) near[size_t(cx) * kAround + nears[size_t(cx)]++] = uint32_t(i);
+            }
 
         for (int y = cy * factor; y < (cy + 1) * factor; ++y) {
             uint32_t* row = plastic.row(y);
-            const uint8_t* alpha = print ? print->rgba.data() + size_t(y) * size_t(print->width) * 4 + 3 : nullptr;
+            const uint8_t* from = ungrained ? ungrained + size_t(y) * size_t(width) * 4 : nullptr;
             const double v = (y + 0.5) / factor;
-            for (int cx = 0; cx < w; ++cx) {
-                const int area = area_of(cx, cy);
-                const Fleck* first = near.data() + starts[size_t(cx)];
-                const Fleck* last = near.data() + starts[size_t(cx) + 1];
-                for (int x = cx * factor; x < (cx + 1) * factor; ++x) {
-                    if (alpha && alpha[size_t(x) * 4] == 255) continue;
-                    int gx, gy;
-                    local(area, x, y, factor, gx, gy);
-                    const int grain = int(hash(grain_seed, gx, gy) & 7);
-                    const uint32_t p = row[x];
-                    double flecks = 0;
-                    bool shaded = false;
-                    if (first != last) {
-                        const double u = (x + 0.5) / factor;
-                        for (const Fleck* f = first; f != last; ++f) {
-                            const double dx = u - f->x, dy = v - f->y, d2 = dx * dx + dy * dy;
-                            if (d2 >= reach2) continue;
-                            flecks += f->shift * std::clamp((kRadius - std::sqrt(d2)) * factor + 0.5, 0.0, 1.0);
-                            shaded = true;
-                        }
-                    }
-                    if (!shaded) {
-                        const auto& by = plain[size_t(grain)];
-                        row[x] = uint32_t(by[channel(p, 16)]) << 16 | uint32_t(by[channel(p, 8)]) << 8 |
-                                 by[channel(p, 0)];
+            for (int x = 0; x < width; ++x) {
+                uint32_t p;
+                int under = 0;
+                if (from) {
+                    const uint8_t* in = from + size_t(x) * 4;
+                    p = rgb_pixel(in[0], in[1], in[2]);
+                    under = in[3];
+                    if (under == 255) {
+                        row[x] = p;
                         continue;
                     }
-                    const double d = (grain - 4) + flecks;
-                    auto shift = [&](int level) { return level + int(std::lround(d * level / 215)); };
-                    row[x] = with_channels(shift(channel(p, 16)), shift(channel(p, 8)), shift(channel(p, 0)));
+                } else {
+                    p = row[x];
                 }
+                const size_t cx = cell_of[size_t(x)];
+                const int g = int(hash(grain_seed, x + offset[2 * cx], y + offset[2 * cx + 1]) & 7);
+                const uint32_t* first = near.data() + cx * kAround;
+                const uint32_t* last = first + nears[cx];
+                double shade = 0;
+                bool shaded = false;
+                if (first != last) {
+                    const double u = (x + 0.5) / factor;
+                    for (const uint32_t* i = first; i != last; ++i) {
+                        const Fleck& f = flecks[*i];
+                        const double dx = u - f.x, dy = v - f.y, d2 = dx * dx + dy * dy;
+                        if (d2 >= reach2) continue;
+                        shade += f.shift * std::clamp((kRadius - std::sqrt(d2)) * factor + 0.5, 0.0, 1.0);
+                        shaded = true;
+                    }
+                }
+                if (!shaded && under == 0) {
+                    row[x] = plain(p, g);
+                    continue;
+                }
+                // Where the print lies partly over the plastic, the shift is
+                // that of the plastic that shows.
+                const double d = (g - 4) + shade;
+                const int bare = 255 - under;
+                auto shift = [&](int level) {
+                    return level + round_half_away(under ? d * level / 215 * bare / 255 : d * level / 215);
+                };
+                row[x] = with_channels(shift(channel(p, 16)), shift(channel(p, 8)), shift(channel(p, 0)));
             }
         }
     }

@@ -44,12 +44,19 @@ public:
     explicit CaseGrain(const WindowDescription& description) : CaseGrain(same_grain_areas(description)) {}
 
     // Speckles the plastic, drawn at `factor` times the 1:1 case (its width
-    // and height are multiples of `factor`). Given the print that is laid over
-    // it next (of the same size), the pixels that the print covers wholly are
-    // left as they are: nothing of them will show.
-    void apply(Pixels& plastic, int factor, const RgbaPixels* print = nullptr) const;
+    // and height are multiples of `factor`).
+    void apply(Pixels& plastic, int factor) const;
+    // The finished case from the case without its grain (`factor` > 1):
+    // its colours with the print already laid over the plastic, and as alpha
+    // how much of the plastic the print covers at each pixel. Where the print
+    // covers none of it, the pixel is speckled as apply() speckles the bare
+    // plastic; where it covers all, the pixel keeps its colour; in between,
+    // the speckle shifts the colour by the share of the plastic that shows.
+    void speckle(const RgbaPixels& ungrained, int factor, Pixels& out) const;
 
 private:
+    // Into `plastic` (already of its size) from `ungrained` (RGBA) when given.
+    void apply(Pixels& plastic, int factor, const uint8_t* ungrained) const;
     std::vector<Area> areas_;
 };
 

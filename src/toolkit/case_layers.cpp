@@ -1,53 +1,36 @@
 #include "toolkit/case_layers.h"
 
-#include "toolkit/picture_file.h"
 #include "toolkit/png_image.h"
 
 namespace kelda {
 
-namespace {
-
-std::string size_text(int w, int h) { return std::to_string(w) + " x " + std::to_string(h); }
-
-}  // namespace
-
-void finish_case(Pixels& plastic, const RgbaPixels& print, const CaseGrain& grain, int scale) {
-    grain.apply(plastic, scale, &print);
-    lay_over(plastic, print);
+RgbaPixels make_ungrained_case(const Pixels& plastic, const RgbaPixels& print) {
+    Pixels laid = plastic;
+    lay_over(laid, print);
+    RgbaPixels out{laid.width, laid.height, print.rgba};
+    for (size_t i = 0; i < laid.data.size(); ++i) {
+        const uint32_t p = laid.data[i];
+        out.rgba[4 * i] = uint8_t(p >> 16);
+        out.rgba[4 * i + 1] = uint8_t(p >> 8);
+        out.rgba[4 * i + 2] = uint8_t(p);
+    }
+    return out;
 }
 
-bool put_case_together(std::string_view plastic, std::string_view print, const CaseGrain& grain, int scale, int width,
-                       int height, Pixels& out, std::string& error) {
+bool load_case(std::string_view ungrained, const CaseGrain& grain, int scale, int width, int height, Pixels& out,
+               std::string& error) {
     const int w = width * scale, h = height * scale;
-    Pixels under;
-    std::string why;
-    if (plastic.empty()) {
-        error = "the plastic layer is missing";
+    RgbaPixels picture;
+    if (!decode_png_with_alpha(ungrained.data(), ungrained.size(), picture.width, picture.height, picture.rgba)) {
+        error = "not a PNG with an alpha channel";
         return false;
     }
-    if (!decode_picture(plastic.data(), plastic.size(), under, why)) {
-        error = "the plastic layer: " + why;
+    if (picture.width != w || picture.height != h) {
+        error = std::to_string(picture.width) + " x " + std::to_string(picture.height) + " pixels, not " +
+                std::to_string(w) + " x " + std::to_string(h);
         return false;
     }
-    if (under.width != w || under.height != h) {
-        error = "the plastic layer is " + size_text(under.width, under.height) + ", not " + size_text(w, h);
-        return false;
-    }
-    RgbaPixels over;
-    if (print.empty()) {
-        error = "the print layer is missing";
-        return false;
-    }
-    if (!decode_png_with_alpha(print.data(), print.size(), over.width, over.height, over.rgba)) {
-        error = "the print layer is not a PNG with an alpha channel";
-        return false;
-    }
-    if (over.width != w || over.height != h) {
-        error = "the print layer is " + size_text(over.width, over.height) + ", not " + size_text(w, h);
-        return false;
-    }
-    finish_case(under, over, grain, scale);
-    out = std::move(under);
+    grain.speckle(picture, scale, out);
     return true;
 }
 

@@ -1,8 +1,8 @@
 // Decoding PNG pictures held in memory: the picture sets drawn at 2, 3 and 4
 // times and their glyph sheets, which the program embeds as PNG files and
 // decodes only when the window is shown at a factor that needs them, never at
-// start-up at 1:1, and the print that such a set lays over its case's plastic
-// (case_layers.h). Platform-free; used by the toolkit's screen and by the
+// start-up at 1:1, and such a set's case without its grain, whose alpha says
+// where its plastic shows (case_layers.h). Platform-free; used by the toolkit's screen and by the
 // checks of the committed pictures.
 #pragma once
 
@@ -26,8 +26,8 @@ bool decode_png(const void* data, std::size_t size, int& w, int& h, std::vector<
 // straight alpha), top row first. Returns false, with w = h = 0 and `rgba`
 // empty, for anything else: no PNG, a damaged or cut-off one, one without an
 // alpha channel (a transparent colour of a palette or a tRNS chunk is no alpha
-// channel), or one wider or higher than 16384 pixels. Only the print of a
-// case is such a file: every picture that the screen shows as it is decodes
+// channel), or one wider or higher than 16384 pixels. Only a case without its
+// grain is such a file: every picture that the screen shows as it is decodes
 // through decode_png.
 bool decode_png_with_alpha(const void* data, std::size_t size, int& w, int& h, std::vector<std::uint8_t>& rgba);
 

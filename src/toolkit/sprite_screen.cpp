@@ -188,16 +188,14 @@ bool SpriteScreen::load(size_t file, int scale, const PictureSource& source, Pix
         error = "no such picture";
         return false;
     }
-    const std::string plastic = case_layer_asset(files_[file], scale, CaseLayer::Plastic);
-    const std::string print = case_layer_asset(files_[file], scale, CaseLayer::Print);
-    const std::string_view plastic_bytes = source(plastic), print_bytes = source(print);
-    if (plastic_bytes.empty() && print_bytes.empty()) {
-        error = "no such picture, nor its layers " + plastic + " and " + print;
+    const std::string ungrained = ungrained_case_asset(files_[file], scale);
+    const std::string_view bytes_ungrained = source(ungrained);
+    if (bytes_ungrained.empty()) {
+        error = "no such picture, nor " + ungrained;
         return false;
     }
-    if (put_case_together(plastic_bytes, print_bytes, *grain_, scale, case_area_.w, case_area_.h, out, error))
-        return true;
-    error = "from its layers (" + plastic + ", " + print + "): " + error;
+    if (load_case(bytes_ungrained, *grain_, scale, case_area_.w, case_area_.h, out, error)) return true;
+    error = ungrained + " is " + error;
     return false;
 }
 

@@ -24,10 +24,10 @@ class GlyphSheet;
 class SpriteScreen {
 public:
     // The bytes of an asset by its name under assets/ (assets.h:
-    // picture_asset, case_layer_asset), or empty when there is none. A
-    // picture file is one that decode_picture reads; a set's case is that
-    // file when the set has it, else it is put together from its two layers
-    // (case_layers.h).
+    // picture_asset, ungrained_case_asset), or empty when there is none. A
+    // picture file is one that decode_picture reads; a larger set's case is
+    // that file when the set has it, else the case without its grain, which
+    // the screen finishes (case_layers.h).
     using PictureSource = std::function<std::string_view(const std::string& name)>;
 
     // Builds the screen at 1:1. Throws DescriptionError when a picture is

@@ -1,7 +1,8 @@
-// The case of the larger sets, put together from its plastic and print when
-// the screen loads the set: the pressed looks, which keep their grain, fit the
-// case so put together; a layer that is missing, damaged or of another size is
-// refused with the reason, and the screen keeps the set it had.
+// The case of the larger sets, speckled when the screen loads the set from
+// the file that holds it without its grain: the pressed looks, which keep
+// their grain, fit the case so finished; a file that is missing, damaged or
+// of another size is refused with the reason, and the screen keeps the set it
+// had; the grain goes where the plastic shows.
 #include "support/bitmaps.h"
 #include "support/png_files.h"
 #include "toolkit/assets.h"
@@ -31,7 +32,7 @@ std::unique_ptr<GlyphSheet> game_glyphs(int scale) {
 // border the look must be that case exactly, at each of its places (a shared
 // look has the same grain under it everywhere), or pressing a button would
 // show a seam around it.
-TEST(CaseLayers, EveryPressedLookFitsTheCaseThatTheScreenPutsTogether) {
+TEST(CaseLayers, EveryPressedLookFitsTheCaseThatTheScreenSpeckles) {
     const WindowDescription window = parse_window_description(embedded_file("window.txt"));
     const ComponentSpec* backdrop = case_picture(window);
     ASSERT_NE(backdrop, nullptr);
@@ -39,9 +40,8 @@ TEST(CaseLayers, EveryPressedLookFitsTheCaseThatTheScreenPutsTogether) {
     for (int n : {2, 3, 4}) {
         Pixels face;
         std::string error;
-        ASSERT_TRUE(put_case_together(source(case_layer_asset(backdrop->file, n, CaseLayer::Plastic)),
-                                      source(case_layer_asset(backdrop->file, n, CaseLayer::Print)),
-                                      CaseGrain(window), n, backdrop->width, backdrop->height, face, error))
+        ASSERT_TRUE(load_case(source(ungrained_case_asset(backdrop->file, n)), CaseGrain(window), n, backdrop->width,
+                              backdrop->height, face, error))
             << error;
         int looks = 0;
         for (const ComponentSpec& c : window.components) {
@@ -70,97 +70,95 @@ window Test 8 6 Test
 picture back 0 0 8 6 shown opaque back.bmp
 )";
 
-// Raw rows of a w x h picture, `channels` bytes a pixel, each `colour`.
-std::string rows(int w, int h, std::initializer_list<int> colour) {
-    std::string pixel;
-    for (int v : colour) pixel += static_cast<char>(v);
-    std::string out;
-    for (int i = 0; i < w * h; ++i) out += pixel;
-    return out;
-}
-std::string plastic_png(int w, int h) {
-    return png_file({uint32_t(w), uint32_t(h), 8, 2}, rows(w, h, {kGrey.r, kGrey.g, kGrey.b}), size_t(w) * 3);
-}
-// A print that covers all but its top-left pixel with blue.
-std::string print_png(int w, int h) {
-    std::string raw = rows(w, h, {kBlue.r, kBlue.g, kBlue.b, 255});
-    raw[3] = 0;
-    return png_file({uint32_t(w), uint32_t(h), 8, 6}, raw, size_t(w) * 4);
+// A case without its grain, w x h: blue print over grey plastic, the plastic
+// bare in the top row, half covered in the second, and wholly below. As RGBA
+// (`channels` 4) or, for a wrong file, RGB.
+std::string ungrained_png(int w, int h, int channels = 4) {
+    std::string raw;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int cover = y == 0 ? 0 : y == 1 ? 128 : 255;
+            auto blend = [&](int print, int plastic) { return (print * cover + plastic * (255 - cover) + 127) / 255; };
+            raw += static_cast<char>(blend(kBlue.r, kGrey.r));
+            raw += static_cast<char>(blend(kBlue.g, kGrey.g));
+            raw += static_cast<char>(blend(kBlue.b, kGrey.b));
+            if (channels == 4) raw += static_cast<char>(cover);
+        }
+    return png_file({uint32_t(w), uint32_t(h), 8, channels == 4 ? 6 : 2}, raw, size_t(w) * size_t(channels));
 }
 
-TEST(CaseLayers, ALayerThatIsMissingDamagedOrOfAnotherSizeIsRefusedAndTheSetKept) {
-    const std::string plastic = plastic_png(16, 12), print = print_png(16, 12);
-    std::string damaged = print;
+// The screen over kWindow, with `files` as its 2x set (by name in pictures@2x/).
+struct TwoSets {
+    explicit TwoSets(const std::map<std::string, std::string>& files)
+        : layout(parse_window_description(kWindow)), glyphs(game_glyphs(1)), glyphs2(game_glyphs(2)) {
+        auto names = std::make_shared<std::map<std::string, std::string>>();
+        (*names)["pictures/back.bmp"] = bitmap(8, 6, [](int, int) { return kGrey; });
+        for (const auto& [file, bytes] : files) (*names)["pictures@2x/" + file] = bytes;
+        source = [names](const std::string& name) {
+            auto it = names->find(name);
+            return it == names->end() ? std::string_view() : std::string_view(it->second);
+        };
+        screen = std::make_unique<SpriteScreen>(layout, source, *glyphs);
+    }
+    WindowDescription layout;
+    std::unique_ptr<GlyphSheet> glyphs, glyphs2;
+    SpriteScreen::PictureSource source;
+    std::unique_ptr<SpriteScreen> screen;
+};
+
+TEST(CaseLayers, ACaseFileThatIsMissingDamagedOrOfAnotherSizeIsRefusedAndTheSetKept) {
+    const std::string good = ungrained_png(16, 12);
+    std::string damaged = good;
     damaged[damaged.find("IDAT") + 6] = 0x07;  // a reserved block type
     const struct Case {
         const char* what;
         std::map<std::string, std::string> files;  // the 2x set's case files
         const char* reason;
     } cases[] = {
-        {"both layers missing", {}, "no such picture, nor its layers pictures@2x/back-plastic.png and "
-                                    "pictures@2x/back-print.png"},
-        {"the print missing", {{"back-plastic.png", plastic}}, "the print layer is missing"},
-        {"the plastic missing", {{"back-print.png", print}}, "the plastic layer is missing"},
-        {"the print damaged", {{"back-plastic.png", plastic}, {"back-print.png", damaged}},
-         "the print layer is not a PNG with an alpha channel"},
-        {"the print cut short", {{"back-plastic.png", plastic}, {"back-print.png", print.substr(0, print.size() / 2)}},
-         "the print layer is not a PNG with an alpha channel"},
-        {"the print without alpha", {{"back-plastic.png", plastic}, {"back-print.png", plastic}},
-         "the print layer is not a PNG with an alpha channel"},
-        {"the plastic with alpha", {{"back-plastic.png", print}, {"back-print.png", print}},
-         "the plastic layer: not a PNG without transparency"},
-        {"the plastic of another size", {{"back-plastic.png", plastic_png(16, 11)}, {"back-print.png", print}},
-         "the plastic layer is 16 x 11, not 16 x 12"},
-        {"the print of another size", {{"back-plastic.png", plastic}, {"back-print.png", print_png(8, 6)}},
-         "the print layer is 8 x 6, not 16 x 12"},
+        {"missing", {}, "no such picture, nor pictures@2x/back-ungrained.png"},
+        {"damaged", {{"back-ungrained.png", damaged}}, "back-ungrained.png is not a PNG with an alpha channel"},
+        {"cut short", {{"back-ungrained.png", good.substr(0, good.size() / 2)}},
+         "back-ungrained.png is not a PNG with an alpha channel"},
+        {"without alpha", {{"back-ungrained.png", ungrained_png(16, 12, 3)}},
+         "back-ungrained.png is not a PNG with an alpha channel"},
+        {"of another size", {{"back-ungrained.png", ungrained_png(16, 11)}},
+         "back-ungrained.png is 16 x 11 pixels, not 16 x 12"},
     };
-    const WindowDescription layout = parse_window_description(kWindow);
-    const auto glyphs = game_glyphs(1), glyphs2 = game_glyphs(2);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        auto names = std::make_shared<std::map<std::string, std::string>>();
-        (*names)["pictures/back.bmp"] = bitmap(8, 6, [](int, int) { return kGrey; });
-        for (const auto& [file, bytes] : c.files) (*names)["pictures@2x/" + file] = bytes;
-        const SpriteScreen::PictureSource source = [names](const std::string& name) {
-            auto it = names->find(name);
-            return it == names->end() ? std::string_view() : std::string_view(it->second);
-        };
-        SpriteScreen screen(layout, source, *glyphs);
+        TwoSets s(c.files);
         try {
-            screen.use_set(2, source, *glyphs2);
+            s.screen->use_set(2, s.source, *s.glyphs2);
             ADD_FAILURE() << "the set was taken";
         } catch (const DescriptionError& e) {
-            EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
-            EXPECT_NE(std::string(e.what()).find("picture back.bmp of back at 2x cannot be loaded"), std::string::npos)
-                << e.what();
+            const std::string what = e.what();
+            EXPECT_NE(what.find(c.reason), std::string::npos) << what;
+            EXPECT_NE(what.find("picture back.bmp of back at 2x cannot be loaded"), std::string::npos) << what;
         }
-        EXPECT_EQ(screen.scale(), 1) << "the 1:1 set is kept";
+        EXPECT_EQ(s.screen->scale(), 1) << "the 1:1 set is kept";
     }
+}
 
-    // The good layers: blue wherever the print covers the plastic, and the
-    // speckled grey plastic at the one pixel it leaves clear.
-    auto names = std::make_shared<std::map<std::string, std::string>>();
-    (*names)["pictures/back.bmp"] = bitmap(8, 6, [](int, int) { return kGrey; });
-    (*names)["pictures@2x/back-plastic.png"] = plastic;
-    (*names)["pictures@2x/back-print.png"] = print;
-    const SpriteScreen::PictureSource source = [names](const std::string& name) {
-        auto it = names->find(name);
-        return it == names->end() ? std::string_view() : std::string_view(it->second);
-    };
-    SpriteScreen screen(layout, source, *glyphs);
-    screen.use_set(2, source, *glyphs2);
+// The grain goes only where the plastic shows, by the share that shows: the
+// bare plastic gets the full grain and flecks (a shift of at most 26/215 of
+// each level), half-covered plastic about half of it, the print that covers
+// it wholly none.
+TEST(CaseLayers, TheGrainGoesWhereThePlasticShows) {
+    TwoSets s({{"back-ungrained.png", ungrained_png(16, 12)}});
+    s.screen->use_set(2, s.source, *s.glyphs2);
     Frame frame(8, 6, 2);
-    screen.mark_all();
-    screen.paint_marks(frame);
-    // The grain and the darkest fleck shift a level by at most 26/215 of it.
-    const Rgb clear = pixel(frame, 0, 0);
-    EXPECT_LE(std::abs(clear.r - kGrey.r), 26 * kGrey.r / 215 + 1) << "the speckled plastic";
-    EXPECT_LE(std::abs(clear.b - kGrey.b), 26 * kGrey.b / 215 + 1) << "the speckled plastic";
-    for (int y = 0; y < 12; ++y)
-        for (int x = 0; x < 16; ++x)
-            if (x || y) {
-                ASSERT_EQ(pixel(frame, x, y), kBlue) << x << "," << y;
-            }
+    s.screen->mark_all();
+    s.screen->paint_marks(frame);
+    int bare_moved = 0;
+    for (int x = 0; x < 16; ++x) {
+        const Rgb bare = pixel(frame, x, 0), half = pixel(frame, x, 1);
+        EXPECT_LE(std::abs(bare.r - kGrey.r), 26 * kGrey.r / 215 + 1) << x;
+        bare_moved += !(bare == kGrey);
+        const int half_r = (kBlue.r * 128 + kGrey.r * 127 + 127) / 255;
+        EXPECT_LE(std::abs(half.r - half_r), (26 * half_r / 215 + 1) / 2 + 1) << x;
+        for (int y = 2; y < 12; ++y) ASSERT_EQ(pixel(frame, x, y), kBlue) << x << "," << y;
+    }
+    EXPECT_GT(bare_moved, 8) << "the bare plastic is speckled";
 }
 
 }  // namespace

@@ -84,10 +84,10 @@ TEST(PngImage, RefusesTransparencyDamageAndWhatIsNoPng) {
     EXPECT_TRUE(decode_png(good.data(), good.size(), w, h, rgb));
 }
 
-// The case's print: only a file with an alpha channel is taken, as straight
-// RGBA, so that no opaque picture passes for a print and the decoder of every
-// other picture keeps refusing transparency (above).
-TEST(PngImage, ThePrintOfACaseDecodesOnlyWithAnAlphaChannel) {
+// The case without its grain: only a file with an alpha channel is taken, as
+// straight RGBA, so that no opaque picture passes for one and the decoder of
+// every other picture keeps refusing transparency (above).
+TEST(PngImage, TheUngrainedCaseDecodesOnlyWithAnAlphaChannel) {
     const std::vector<Decodable> takes = {
         {"RGBA, 8 bits", png_file({2, 1, 8, 6}, bytes({1, 2, 3, 0, 250, 251, 252, 128}), 8), 2, 1,
          {1, 2, 3, 0, 250, 251, 252, 128}},
@@ -136,7 +136,7 @@ TEST(PngImage, ThePrintOfACaseDecodesOnlyWithAnAlphaChannel) {
 
 // Every picture of the window and the glyph sheet are built into the program
 // at 2, 3 and 4 times, as PNG files that decode to N times the 1:1 size: the
-// case as its two layers, the plastic opaque and the print with its alpha.
+// case without its grain, with the alpha that says where the plastic shows.
 TEST(EmbeddedSets, EveryPictureAndGlyphSheetDecodesAtItsFactor) {
     const WindowDescription window = parse_window_description(embedded_file("window.txt"));
     std::map<std::string, std::pair<int, int>> sizes;
@@ -147,21 +147,16 @@ TEST(EmbeddedSets, EveryPictureAndGlyphSheetDecodesAtItsFactor) {
     for (int n : {2, 3, 4}) {
         for (const auto& [file, size] : sizes) {
             const bool layered = file == case_file;
-            const std::vector<std::pair<std::string, bool>> files =
-                layered ? std::vector<std::pair<std::string, bool>>{{case_layer_asset(file, n, CaseLayer::Plastic), false},
-                                                                    {case_layer_asset(file, n, CaseLayer::Print), true}}
-                        : std::vector<std::pair<std::string, bool>>{{picture_asset(file, n), false}};
-            EXPECT_TRUE(embedded_file(picture_asset(file, n)).empty() == layered) << file << " at " << n << "x";
-            for (const auto& [name, alpha] : files) {
-                SCOPED_TRACE(name);
-                const std::string_view png = embedded_file(name);
-                int w = 0, h = 0;
-                std::vector<uint8_t> pixels;
-                ASSERT_TRUE(alpha ? decode_png_with_alpha(png.data(), png.size(), w, h, pixels)
-                                  : decode_png(png.data(), png.size(), w, h, pixels));
-                EXPECT_EQ(w, size.first * n);
-                EXPECT_EQ(h, size.second * n);
-            }
+            const std::string name = layered ? ungrained_case_asset(file, n) : picture_asset(file, n);
+            SCOPED_TRACE(name);
+            EXPECT_TRUE(embedded_file(picture_asset(file, n)).empty() == layered) << "the finished picture";
+            const std::string_view png = embedded_file(name);
+            int w = 0, h = 0;
+            std::vector<uint8_t> pixels;
+            ASSERT_TRUE(layered ? decode_png_with_alpha(png.data(), png.size(), w, h, pixels)
+                                : decode_png(png.data(), png.size(), w, h, pixels));
+            EXPECT_EQ(w, size.first * n);
+            EXPECT_EQ(h, size.second * n);
         }
         const std::string glyphs = "glyphs@" + std::to_string(n) + "x";
         SCOPED_TRACE(glyphs);

@@ -33,7 +33,7 @@ TEST(ScaledScreen, BackToOneToOneGivesTheOneToOnePictureAgain) {
 }
 
 // The frame that placing each shown picture of the set by hand gives: the
-// case (put together from its layers), then every shown picture in stacking
+// case (speckled from its file without the grain), then every shown picture in stacking
 // order at N times its place, its key-coloured pixels left out. Labels are the
 // composer's own business: `labels` collects the frame areas where their
 // glyphs may fall.
@@ -51,11 +51,9 @@ Pixels placed_by_hand(const WindowDescription& d, Application& app, int n, std::
         const std::string_view bytes = embedded_file(picture_asset(c.file, n));
         Pixels p;
         std::string error;
-        const bool loaded =
-            !bytes.empty() ? decode_picture(bytes.data(), bytes.size(), p, error)
-                           : put_case_together(embedded_file(case_layer_asset(c.file, n, CaseLayer::Plastic)),
-                                               embedded_file(case_layer_asset(c.file, n, CaseLayer::Print)),
-                                               CaseGrain(d), n, c.width, c.height, p, error);
+        const bool loaded = !bytes.empty() ? decode_picture(bytes.data(), bytes.size(), p, error)
+                                           : load_case(embedded_file(ungrained_case_asset(c.file, n)), CaseGrain(d), n,
+                                                       c.width, c.height, p, error);
         if (!loaded) throw std::runtime_error(c.file + ": " + error);
         const uint32_t key = p.row(p.height - 1)[0];
         for (int y = 0; y < p.height; ++y)

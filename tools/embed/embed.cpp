@@ -14,8 +14,8 @@
 //
 // Names: "window.txt", "pictures/case.bmp", "glyphs.txt", "glyphs.bmp",
 // "icon.ico", and for N = 2, 3, 4 "pictures@Nx/mouse.png" (the stem of the 1:1
-// file), the case's two layers "pictures@Nx/case-plastic.png" and
-// "pictures@Nx/case-print.png", "glyphs@Nx.txt", "glyphs@Nx.png".
+// file), the case without its grain "pictures@Nx/case-ungrained.png",
+// "glyphs@Nx.txt", "glyphs@Nx.png".
 #include "toolkit/assets.h"
 #include "toolkit/case_layers.h"
 #include "toolkit/picture_file.h"
@@ -68,7 +68,7 @@ void check_picture(const kelda::ComponentSpec& c, const std::string& name, const
 
 // The decoder takes PNGs of any depth and colour type: the sets are drawn as
 // 8-bit files of the given colour type (0 grey, 2 RGB), as their headers say;
-// the case's print, with its alpha channel, is checked as it is put together.
+// the case without its grain is an 8-bit RGBA file.
 kelda::Pixels decoded_png(const std::string& name, const std::string& bytes, int colour_type) {
     if (bytes.size() < 33 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 || bytes.compare(12, 4, "IHDR") != 0)
         throw Failure(name + " is not a PNG file");
@@ -163,18 +163,16 @@ int main(int argc, char** argv) {
         for (int n = 2; n <= kelda::kLargestPictureScale && !one_to_one; ++n) {
             for (const std::string& file : description.picture_files()) {
                 if (backdrop && file == backdrop->file) {
-                    // The case's layers, put together as the screen does.
-                    const std::string plastic = kelda::case_layer_asset(file, n, kelda::CaseLayer::Plastic);
-                    const std::string print = kelda::case_layer_asset(file, n, kelda::CaseLayer::Print);
-                    std::string plastic_bytes = read_file(dir + "/" + plastic), print_bytes = read_file(dir + "/" + print);
-                    decoded_png(plastic, plastic_bytes, 2);
+                    // The case without its grain, finished as the screen finishes it.
+                    const std::string name = kelda::ungrained_case_asset(file, n);
+                    std::string bytes = read_file(dir + "/" + name);
+                    if (bytes.size() < 33 || bytes[24] != 8 || bytes[25] != 6)
+                        throw Failure(name + " is not an 8-bit RGBA PNG");
                     kelda::Pixels pixels;
                     std::string error;
-                    if (!kelda::put_case_together(plastic_bytes, print_bytes, grain, n, backdrop->width,
-                                                  backdrop->height, pixels, error))
-                        throw Failure(file + " at " + std::to_string(n) + "x: " + error);
-                    files.emplace_back(plastic, std::move(plastic_bytes));
-                    files.emplace_back(print, std::move(print_bytes));
+                    if (!kelda::load_case(bytes, grain, n, backdrop->width, backdrop->height, pixels, error))
+                        throw Failure(name + " is " + error);
+                    files.emplace_back(name, std::move(bytes));
                     continue;
                 }
                 const std::string name = kelda::picture_asset(file, n);

@@ -7,10 +7,11 @@
 //         pictures@Nx/<stem>.png  the same pictures drawn at N times their
 //                                 size, for N = 2, 3, 4 (24-bit RGB, no alpha),
 //                                 but for the case, which comes as
-//         pictures@Nx/case-plastic.png  its plastic without the grain (RGB) and
-//         pictures@Nx/case-print.png    its print over transparency (RGBA),
-//                                 which the screen puts together as this tool
-//                                 does (toolkit/case_layers.h)
+//         pictures@Nx/case-ungrained.png  the case without its grain (RGBA: the
+//                                 print laid over the plastic, its alpha how
+//                                 much of the plastic the print covers), which
+//                                 the screen speckles as this tool does
+//                                 (toolkit/case_layers.h)
 //         icon.ico                the window's 32 x 32, 16-colour icon
 //         hicolor/SxS.png         the desktop icon at each size S of the icon
 //                                 theme (RGBA), from art/desktop_icon.svg
@@ -177,9 +178,9 @@ kelda::Pixels opaque_plastic(Canvas& canvas) {
     return out;
 }
 
-// The case drawn at `factor`, as the two layers that a larger set ships: the
-// plastic (element "plastic") without its grain, and the print and parts laid
-// on it (element "print") over transparency, in straight alpha.
+// The case drawn at `factor` as two layers: the plastic (element "plastic")
+// without its grain, and the print and parts laid on it (element "print")
+// over transparency, in straight alpha.
 struct CaseLayers {
     kelda::Pixels plastic;
     kelda::RgbaPixels print;
@@ -215,14 +216,16 @@ CaseLayers render_case_layers(const fs::path& svg, int w, int h, bool pressed, i
 
 // The finished case picture at `factor`. At 1:1 the plastic is speckled and
 // the print drawn onto it by cairo (the 1:1 set's own form, a bitmap); larger,
-// it is the two layers put together as the screen puts them together.
+// the case without its grain, which a set ships (`ungrained`), speckled as the
+// screen speckles it.
 Image render_case(const fs::path& svg, int w, int h, const kelda::CaseGrain& grain, bool pressed, int factor,
-                  CaseLayers* layers = nullptr) {
+                  kelda::RgbaPixels* ungrained = nullptr) {
     if (factor > 1) {
-        CaseLayers made = render_case_layers(svg, w, h, pressed, factor);
-        kelda::Pixels finished = made.plastic;
-        kelda::finish_case(finished, made.print, grain, factor);
-        if (layers) *layers = std::move(made);
+        const CaseLayers layers = render_case_layers(svg, w, h, pressed, factor);
+        kelda::RgbaPixels made = kelda::make_ungrained_case(layers.plastic, layers.print);
+        kelda::Pixels finished;
+        grain.speckle(made, factor, finished);
+        if (ungrained) *ungrained = std::move(made);
         return to_image(finished);
     }
     const std::string style = case_style(pressed, factor);
@@ -342,12 +345,12 @@ bool same_look(const Image& first, const Image& here) {
 std::string stem(const std::string& file) { return fs::path(file).stem().string(); }
 
 // One picture set: every picture file of the window description at one
-// factor, finished, and for a factor above 1 the case's layers, which the set
-// ships in place of its finished case.
+// factor, finished, and for a factor above 1 the case without its grain,
+// which the set ships in place of its finished case.
 struct PictureSet {
     std::map<std::string, Image> pictures;
     std::string case_file;
-    CaseLayers case_layers;
+    kelda::RgbaPixels ungrained_case;
 };
 
 PictureSet make_set(const fs::path& assets, const kelda::WindowDescription& window, int factor) {
@@ -366,7 +369,7 @@ PictureSet make_set(const fs::path& assets, const kelda::WindowDescription& wind
     const fs::path case_svg = art / (stem(backdrop->file) + ".svg");
     const int w = backdrop->width, h = backdrop->height;
     set.case_file = backdrop->file;
-    out[backdrop->file] = render_case(case_svg, w, h, grain, false, factor, &set.case_layers);
+    out[backdrop->file] = render_case(case_svg, w, h, grain, false, factor, &set.ungrained_case);
     const Image pushed = render_case(case_svg, w, h, grain, true, factor);
     for (const auto* c : looks) {
         Image look = pushed.crop(c->left * factor, c->top * factor, c->width * factor, c->height * factor);
@@ -484,12 +487,9 @@ int run(int argc, char** argv) {
         const PictureSet set = make_set(assets, window, f);
         for (const auto& [file, image] : set.pictures)
             if (file != set.case_file) write_bytes(dir / (stem(file) + ".png"), encode_png(image));
-        const CaseLayers& layers = set.case_layers;
-        write_bytes(out / kelda::case_layer_asset(set.case_file, f, kelda::CaseLayer::Plastic),
-                    encode_png(to_image(layers.plastic)));
-        write_bytes(out / kelda::case_layer_asset(set.case_file, f, kelda::CaseLayer::Print),
-                    kelda::png::encode(layers.print.width, layers.print.height, kelda::png::Channels::Rgba,
-                                       layers.print.rgba));
+        const kelda::RgbaPixels& ungrained = set.ungrained_case;
+        write_bytes(out / kelda::ungrained_case_asset(set.case_file, f),
+                    kelda::png::encode(ungrained.width, ungrained.height, kelda::png::Channels::Rgba, ungrained.rgba));
     }
     const fs::path desktop_icon = assets / "art" / "desktop_icon.svg";
     fs::create_directories(out / "hicolor");
