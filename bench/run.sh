@@ -7,7 +7,8 @@
 #   tool; wall-clock start-up under Xvfb -noreset (game and floor interleaved,
 #   median of BENCH_RUNS each), start-up at twice the size, the program's and
 #   the package's size, peak memory, key-press-to-repaint latency, CPU while
-#   idle and playing, and with SDL's virtual gamepad plugged in, the
+#   idle and playing, the time to finish a larger set's case natively and as
+#   WebAssembly in node, and with SDL's virtual gamepad plugged in, the
 #   wake-ups of a waiting game and the time from a pad press to the game;
 #   for a pad with a device node, the node watch's wake-ups and its time from
 #   input to telling the game, over a pipe; and, given the web edition's
@@ -103,6 +104,16 @@ say "key press to repaint"
 say "CPU while waiting and playing (about a minute)"
 "$WATCH" idle "$B/bench/kelda-ticker" "$GAME" >"$OUT/idle.txt"
 SDL_AUDIODRIVER=dummy "$WATCH" idle "$B/bench/kelda-ticker" "$GAME" >"$OUT/idle-audio.txt"
+
+say "a larger set's case finished from its file without the grain, natively and as WebAssembly in node"
+"$B/bench/case-rebuild" "$HERE/../assets" >"$OUT/case-native.txt"
+if command -v em++ >/dev/null && command -v node >/dev/null; then
+  T="$HERE/../src/toolkit"
+  em++ -O3 -std=c++17 -ffp-contract=off -I"$HERE/../src" -isystem "$B/stb" "$HERE/case_rebuild.cpp" \
+    "$T/case_grain.cpp" "$T/case_layers.cpp" "$T/png_image.cpp" "$T/picture_file.cpp" "$T/window_description.cpp" \
+    -sNODERAWFS=1 -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1 -sWASM_ASYNC_COMPILATION=0 -o "$OUT/case-rebuild.js" &&
+    node "$OUT/case-rebuild.js" "$HERE/../assets" >"$OUT/case-wasm.txt" || true
+fi
 
 say "gamepad: wake-ups while waiting, press to game (about 30 s)"
 "$B/bench/pad-watch" "$HERE/../assets" 60 >"$OUT/pad.txt" || true

@@ -169,6 +169,12 @@ if pad:
                  f"median of {p['presses']:.0f}, 90th centile {p['p90_us'] / 1000:.1f} ms, "
                  f"most {p['max_us'] / 1000:.1f} ms; target <= 20 ms"))
 
+for name, where in (("case-native.txt", "native"), ("case-wasm.txt", "WebAssembly, node")):
+    for r in pairs(name):
+        rows.append((f"case of the {r['factor']:.0f}x set finished, {where}", fmt(r["case_ms"], " ms", 1),
+                     f"decoded without its grain ({r['bytes'] / 1024:.1f} KB) and speckled; median of 15, "
+                     f"fastest {r['fastest_ms']:.1f} ms"))
+
 node = pairs("node.txt")
 if node:
     n = node[0]
