@@ -118,14 +118,16 @@ async function main() {
   try {
     const weight = ['index.html', 'kelda.js', 'kelda.wasm'].map((f) => zlib.gzipSync(fs.readFileSync(path.join(site, f)), { level: 9 }).length);
     out.push(`page_gzip_bytes=${weight.reduce((a, b) => a + b, 0)} html=${weight[0]} script=${weight[1]} module=${weight[2]}`);
-    // Each picture set beside the page, as fetched (PNG files, and its glyphs), and its case picture.
+    // Each picture set beside the page, as fetched (PNG files, and its glyphs), and its case's file.
     for (const scale of [2, 3, 4]) {
       const dir = path.join(site, `pictures@${scale}x`);
       if (!fs.existsSync(dir)) continue;
       const files = fs.readdirSync(dir).map((f) => path.join(dir, f))
         .concat([`glyphs@${scale}x.txt`, `glyphs@${scale}x.png`].map((f) => path.join(site, f)));
       const bytes = files.reduce((a, f) => a + fs.statSync(f).size, 0);
-      out.push(`set=${scale} set_bytes=${bytes} case_bytes=${fs.statSync(path.join(dir, 'case.png')).size}`);
+      const caseBytes = fs.readdirSync(dir).filter((f) => /^case[-.]/.test(f))
+        .reduce((a, f) => a + fs.statSync(path.join(dir, f)).size, 0);
+      out.push(`set=${scale} set_bytes=${bytes} case_bytes=${caseBytes}`);
     }
     out.push(`module_bytes=${fs.statSync(path.join(site, 'kelda.wasm')).size}`);
 
