@@ -153,7 +153,7 @@ async function visit(browser, server, reference) {
       const paint = performance.getEntriesByName('first-contentful-paint')[0];
       const puts = globalThis.keldaPuts, resource = (end) => performance.getEntriesByType('resource')
         .find((e) => e.name.endsWith(end)) || { startTime: NaN, responseEnd: NaN, nextHopProtocol: '' };
-      const wasm = resource('/kelda.wasm'), cased = resource('/pictures@3x/case.png');
+      const wasm = resource('/kelda.wasm'), cased = resource('/pictures@3x/case-ungrained.png');
       return { fcp: paint ? paint.startTime : NaN, sharp: puts[puts.length - 1].frame, wasm: wasm.responseEnd,
                caseStart: cased.startTime, caseEnd: cased.responseEnd, origin: performance.timeOrigin,
                protocol: wasm.nextHopProtocol };
