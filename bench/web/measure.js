@@ -187,6 +187,7 @@ async function main() {
     });
     await padded.goto(server.url);
     await padded.waitForFunction(() => !document.getElementById('kelda').hidden);
+    await sleep(500);  // the page listens for pads once its first frame is painted
     await padded.evaluate(() => globalThis.keldaPlugPad());
     await sleep(1000);
     const padWaiting = await busy(padded);

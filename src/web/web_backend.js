@@ -388,12 +388,25 @@ mergeInto(LibraryManager.library, {
       c.addEventListener('contextrestored', function () { P.push({ k: 6 }); });
       window.addEventListener('resize', function () { P.layout(); });
       document.addEventListener('visibilitychange', P.onVisibility);
-      window.addEventListener('gamepadconnected', function (e) { P.onPad(e, true); });
-      window.addEventListener('gamepaddisconnected', function (e) { P.onPad(e, false); });
       P.element('kelda-box').addEventListener('pointerdown', function (e) {
         e.preventDefault();
         P.dismiss();
       });
+    },
+
+    // The pads are listened for once the first frame has been painted: the
+    // browser's first listener for them starts its gamepad service, which
+    // takes milliseconds of the page's thread. (A pad is seen at its first
+    // press, and no press comes before the picture.)
+    listenToPads: function () {
+      var P = KeldaPage;
+      window.addEventListener('gamepadconnected', function (e) { P.onPad(e, true); });
+      window.addEventListener('gamepaddisconnected', function (e) { P.onPad(e, false); });
+    },
+    // `f` once the frame under way has been painted.
+    afterPaint: function (f) {
+      if (document.hidden) setTimeout(f, 0);
+      else requestAnimationFrame(function () { setTimeout(f, 0); });
     },
 
     // Browsers keep sound locked until the first key or press: the audio
@@ -623,7 +636,8 @@ mergeInto(LibraryManager.library, {
     P.canvas.focus();
     P.shown = true;
     if (P.factor > 1) P.rescale(P.factor);
-    setTimeout(P.decodeCues, 0);  // once the first frame is put
+    P.afterPaint(P.decodeCues);
+    P.afterPaint(P.listenToPads);
   },
 
   kelda_web_factor__deps: ['$KeldaPage'],
