@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
     if (!backdrop) return 1;
     const kelda::CaseGrain grain(window);
     for (int n = 2; n <= kelda::kLargestPictureScale; ++n) {
-        const std::string bytes = read(dir + "/" + kelda::ungrained_case_asset(backdrop->file, n));
+        const std::string bytes = read(dir + "/" + kelda::ungrained_picture_asset(backdrop->file, n));
         std::vector<double> ms;
         for (int run = 0; run < 15; ++run) {
             const auto start = std::chrono::steady_clock::now();

@@ -139,9 +139,11 @@ Bitmap load_png(const fs::path& path) {
     return png;
 }
 
-// A larger set's case, from its file without the grain, an 8-bit RGBA PNG,
-// finished as the window finishes it.
-Bitmap load_case(const fs::path& path, const kelda::WindowDescription& window, int factor) {
+// A larger set's case or pressed look, from its file without the grain, an
+// 8-bit RGBA PNG, finished as the window finishes it (a look with the grain
+// at its first place, `first`).
+Bitmap load_ungrained(const fs::path& path, const kelda::WindowDescription& window, const kelda::ComponentSpec& first,
+                      int factor) {
     Bitmap out;
     const auto d = read_file(path);
     const PngHeader header = png_header(d);
@@ -151,13 +153,21 @@ Bitmap load_case(const fs::path& path, const kelda::WindowDescription& window, i
     }
     const kelda::ComponentSpec* c = kelda::case_picture(window);
     kelda::Pixels pixels;
-    if (!kelda::load_case({reinterpret_cast<const char*>(d.data()), d.size()}, kelda::CaseGrain(window), factor,
-                          c->width, c->height, pixels, out.error))
+    if (!kelda::load_ungrained({reinterpret_cast<const char*>(d.data()), d.size()}, kelda::CaseGrain(window), factor,
+                               {first.left, first.top, first.width, first.height}, c->width, c->height, pixels,
+                               out.error))
         return out;
     out.width = pixels.width;
     out.height = pixels.height;
     for (const std::uint32_t p : pixels.data) out.pixels.push_back({int(p >> 16), int(p >> 8 & 255), int(p & 255)});
     return out;
+}
+
+// The first component that shows a picture file.
+const kelda::ComponentSpec& first_showing(const kelda::WindowDescription& window, const std::string& file) {
+    for (const auto& c : window.components)
+        if (c.kind == kelda::ComponentKind::Picture && c.file == file) return c;
+    throw std::runtime_error("no component shows " + file);
 }
 
 // The 1:1 pictures and the sets drawn larger.
@@ -170,10 +180,14 @@ std::string set_file(int factor, const std::string& file) {
     return factor == 1 ? file : fs::path(file).stem().string() + ".png";
 }
 // The file of a set under set_dir(factor) that holds `file`: for the case of
-// a larger set, the case without its grain.
+// a larger set and its pressed looks (its opaque pictures), the file without
+// the grain.
+bool ungrained(int factor, const std::string& file, const kelda::WindowDescription& window) {
+    return factor > 1 && !first_showing(window, file).keyed;
+}
 std::string set_file(int factor, const std::string& file, const kelda::WindowDescription& window) {
-    if (factor == 1 || file != kelda::case_picture(window)->file) return set_file(factor, file);
-    return fs::path(kelda::ungrained_case_asset(file, factor)).filename().string();
+    if (!ungrained(factor, file, window)) return set_file(factor, file);
+    return fs::path(kelda::ungrained_picture_asset(file, factor)).filename().string();
 }
 
 class Pictures : public ::testing::Test {
@@ -186,8 +200,9 @@ protected:
         for (const int n : kFactors)
             for (const auto& file : window_->picture_files()) {
                 const fs::path path = set_dir(n) / set_file(n, file, *window_);
-                const bool ungrained = n > 1 && file == kelda::case_picture(*window_)->file;
-                (*sets_)[n][file] = ungrained ? load_case(path, *window_, n) : n == 1 ? load_bmp(path) : load_png(path);
+                (*sets_)[n][file] = ungrained(n, file, *window_) ? load_ungrained(path, *window_, first_showing(*window_, file), n)
+                                    : n == 1                     ? load_bmp(path)
+                                                                 : load_png(path);
             }
     }
     static void TearDownTestSuite() {

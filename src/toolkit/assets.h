@@ -12,14 +12,14 @@ namespace kelda {
 
 // The bytes of an embedded file by its name under assets/ ("window.txt",
 // "pictures/case.bmp", "glyphs.txt", "glyphs.bmp", "icon.ico"; for N = 2, 3, 4
-// "pictures@Nx/mouse.png", with the stem of the 1:1 file, the case's
-// "pictures@Nx/case-ungrained.png", "glyphs@Nx.txt" and "glyphs@Nx.png");
+// "pictures@Nx/mouse.png", with the stem of the 1:1 file, the case's and the
+// pressed looks' "pictures@Nx/case-ungrained.png", "glyphs@Nx.txt" and "glyphs@Nx.png");
 // empty when there is no such file.
 std::string_view embedded_file(std::string_view name);
 
 // Where each asset lies under assets/. A picture set drawn for a scale N > 1
-// lies in pictures@Nx/ as PNG files of the same stems (but for the case,
-// which comes without its grain, ungrained_case_asset), its glyphs in
+// lies in pictures@Nx/ as PNG files of the same stems (but for the case and
+// its pressed looks, which come without their grain, ungrained_picture_asset), its glyphs in
 // glyphs@Nx.txt and glyphs@Nx.png; the 1:1 set is the bitmaps of pictures/
 // and glyphs.txt with glyphs.bmp.
 constexpr const char* kDescriptionAsset = "window.txt";
@@ -30,9 +30,9 @@ inline std::string picture_asset(const std::string& file, int scale) {
     const size_t dot = file.rfind('.');
     return "pictures@" + std::to_string(scale) + "x/" + file.substr(0, dot) + ".png";
 }
-// A larger set's case comes without its grain, which the screen adds
-// (case_layers.h): pictures@Nx/<stem>-ungrained.png.
-inline std::string ungrained_case_asset(const std::string& file, int scale) {
+// A larger set's case and its pressed looks come without their grain, which
+// the screen adds (case_layers.h): pictures@Nx/<stem>-ungrained.png.
+inline std::string ungrained_picture_asset(const std::string& file, int scale) {
     const std::string picture = picture_asset(file, scale);
     return picture.substr(0, picture.rfind('.')) + "-ungrained.png";
 }

@@ -37,6 +37,15 @@ int fleck_shift(uint32_t h) {
 
 uint8_t channel(uint32_t p, int shift) { return uint8_t(p >> shift); }
 
+// An RGBA pixel's four bytes read as one little-endian word (red lowest), as
+// a pixel of ours.
+uint32_t from_word(uint32_t w) { return (w & 0xff) << 16 | (w & 0xff00) | (w >> 16 & 0xff); }
+
+// Four bytes as one little-endian word, on any machine.
+uint32_t word_at(const uint8_t* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
 uint32_t with_channels(int r, int g, int b) {
     auto c = [](int v) { return uint32_t(std::clamp(v, 0, 255)); };
     return c(r) << 16 | c(g) << 8 | c(b);
@@ -99,15 +108,37 @@ std::vector<Area> same_grain_areas(const WindowDescription& d) {
     return out;
 }
 
-void CaseGrain::apply(Pixels& plastic, int factor) const { apply(plastic, factor, nullptr); }
-
-void CaseGrain::speckle(const RgbaPixels& ungrained, int factor, Pixels& out) const {
-    out = Pixels(ungrained.width, ungrained.height);
-    apply(out, factor, ungrained.rgba.data());
+void CaseGrain::apply(Pixels& plastic, int factor) const {
+    const int w = plastic.width / factor, h = plastic.height / factor;
+    if (factor == 1) {
+        apply(plastic, 1, nullptr, {0, 0, w, h}, w, h);
+        return;
+    }
+    // Larger, the bare plastic as a case without its grain that nothing covers.
+    RgbaPixels bare{plastic.width, plastic.height, std::vector<uint8_t>(plastic.data.size() * 4)};
+    for (size_t i = 0; i < plastic.data.size(); ++i) {
+        const uint32_t p = plastic.data[i];
+        bare.rgba[4 * i] = channel(p, 16);
+        bare.rgba[4 * i + 1] = channel(p, 8);
+        bare.rgba[4 * i + 2] = channel(p, 0);
+    }
+    apply(plastic, factor, bare.rgba.data(), {0, 0, w, h}, w, h);
 }
 
-void CaseGrain::apply(Pixels& plastic, int factor, const uint8_t* ungrained) const {
-    const int w = plastic.width / factor, h = plastic.height / factor;
+void CaseGrain::speckle(const RgbaPixels& ungrained, int factor, Pixels& out) const {
+    const int w = ungrained.width / factor, h = ungrained.height / factor;
+    speckle(ungrained, factor, {0, 0, w, h}, w, h, out);
+}
+
+void CaseGrain::speckle(const RgbaPixels& ungrained, int factor, Area place, int case_width, int case_height,
+                        Pixels& out) const {
+    out.width = ungrained.width;
+    out.height = ungrained.height;
+    out.data.resize(size_t(ungrained.width) * size_t(ungrained.height));  // every pixel is written
+    apply(out, factor, ungrained.rgba.data(), place, case_width, case_height);
+}
+
+void CaseGrain::apply(Pixels& plastic, int factor, const uint8_t* ungrained, Area place, int w, int h) const {
     const AreaMap area_of(areas_, w, h);
     // Grain and fleck coordinates: inside an area, from the area's corner.
     auto local = [&](int area, int x, int y, int scale, int& gx, int& gy) {
@@ -119,6 +150,7 @@ void CaseGrain::apply(Pixels& plastic, int factor, const uint8_t* ungrained) con
     };
 
     if (factor == 1) {
+        // The 1:1 case, whole: one hash a pixel gives grain and fleck.
         for (int y = 0; y < h; ++y) {
             uint32_t* row = plastic.row(y);
             for (int x = 0; x < w; ++x) {
@@ -134,89 +166,158 @@ void CaseGrain::apply(Pixels& plastic, int factor, const uint8_t* ungrained) con
         return;
     }
 
-    // Each 1:1 pixel's fleck, if it has one, row by row; one column and one
-    // row past the case too.
+    // A fleck shades a pixel closer to its centre than this, in 1:1 pixels;
+    // the small margin keeps every pixel that it shades at all.
     constexpr double kRadius = 0.56, kNudge = 0.25;
+    const double reach = kRadius + 0.5 / factor + 1e-9, reach2 = reach * reach;
+    // The pixel centres of a cell (a 1:1 pixel) lie this far inside its edges.
+    const double inset = 0.5 / factor;
+
+    // Each 1:1 pixel's fleck, if it has one, over the cells of `place` and
+    // one around them (one column and one row past the case too: a fleck just
+    // past an edge reaches into it), in raster order; and for each row of
+    // cells of `place`, the cells that each fleck shades any pixel of, in the
+    // same order: a cell of its own area among the 3 x 3 around it.
+    struct Touch {
+        int cell;      // column in `place`
+        uint32_t fleck;
+    };
     std::vector<Fleck> flecks;
-    std::vector<size_t> row_start(size_t(h) + 2);
-    for (int y = 0; y <= h; ++y) {
-        row_start[size_t(y)] = flecks.size();
-        for (int x = 0; x <= w; ++x) {
+    std::vector<std::vector<Touch>> touches(static_cast<size_t>(place.h));
+    const int fx0 = std::max(place.x - 1, 0), fx1 = std::min(place.x + place.w, w);
+    const int fy0 = std::max(place.y - 1, 0), fy1 = std::min(place.y + place.h, h);
+    for (int y = fy0; y <= fy1; ++y)
+        for (int x = fx0; x <= fx1; ++x) {
+            const int area = area_of(x, y);
             int gx, gy;
-            local(area_of(x, y), x, y, 1, gx, gy);
+            local(area, x, y, 1, gx, gy);
             const uint32_t hv = hash(kSeed, gx, gy);
             const int shift = fleck_shift(hv);
             if (!shift) continue;
-            flecks.push_back({x + 0.5 + ((hv >> 16 & 255) / 255.0 - 0.5) * 2 * kNudge,
-                              y + 0.5 + ((hv >> 24 & 255) / 255.0 - 0.5) * 2 * kNudge, shift, x, area_of(x, y)});
+            const Fleck f{x + 0.5 + ((hv >> 16 & 255) / 255.0 - 0.5) * 2 * kNudge,
+                          y + 0.5 + ((hv >> 24 & 255) / 255.0 - 0.5) * 2 * kNudge, shift, x, area};
+            for (int cy = std::max(y - 1, place.y); cy <= std::min(y + 1, place.y + place.h - 1); ++cy) {
+                const double dy = f.y < cy + inset ? cy + inset - f.y : f.y > cy + 1 - inset ? f.y - (cy + 1 - inset) : 0;
+                if (dy * dy >= reach2) continue;
+                for (int cx = std::max(x - 1, place.x); cx <= std::min(x + 1, place.x + place.w - 1); ++cx) {
+                    if (area_of(cx, cy) != area) continue;
+                    const double dx =
+                        f.x < cx + inset ? cx + inset - f.x : f.x > cx + 1 - inset ? f.x - (cx + 1 - inset) : 0;
+                    if (dx * dx + dy * dy >= reach2) continue;
+                    touches[size_t(cy - place.y)].push_back({cx - place.x, uint32_t(flecks.size())});
+                }
+            }
+            flecks.push_back(f);
         }
-    }
-    row_start[size_t(h) + 1] = flecks.size();
-    // A fleck shades a pixel closer to its centre than this, in 1:1 pixels;
-    // the small margin keeps every pixel that it shades at all.
-    const double reach = kRadius + 0.5 / factor + 1e-9, reach2 = reach * reach;
 
     // The plastic is a few flat colours: the last one's eight grain shifts
-    // are kept.
+    // are kept, by its colour as the ungrained case gives it.
     uint32_t shifted_from = 0xffffffffu;
     std::array<uint32_t, 8> shifted{};
-    auto plain = [&](uint32_t p, int grain) {
-        if (p != shifted_from) {
-            shifted_from = p;
-            for (int g = 0; g < 8; ++g) {
-                auto shift = [&](int level) { return level + round_half_away(double(g - 4) * level / 215); };
-                shifted[size_t(g)] = with_channels(shift(channel(p, 16)), shift(channel(p, 8)), shift(channel(p, 0)));
-            }
+    auto refill = [&](uint32_t p) {
+        for (int g = 0; g < 8; ++g) {
+            auto shift = [&](int level) { return level + round_half_away(double(g - 4) * level / 215); };
+            shifted[size_t(g)] = with_channels(shift(channel(p, 16)), shift(channel(p, 8)), shift(channel(p, 0)));
         }
-        return shifted[size_t(grain)];
     };
 
+    // The fine grain: each run of kRun pixels of a row, aligned in grain
+    // coordinates, takes one hash, three bits a pixel. A pixel's grain
+    // depends on its grain coordinates alone, so a part of the case (a
+    // pressed look) gets the grain that the whole case has there.
+    constexpr unsigned kRun = 8;
     const uint32_t grain_seed = kSeed + uint32_t(factor - 1) * 0x9e3779b9u;
-    const int width = w * factor;
-    std::vector<int> offset(2 * size_t(w));  // for each cell of a row, from a pixel to its grain coordinates
-    std::vector<uint16_t> cell_of(static_cast<size_t>(width));  // each pixel's column at 1:1
-    for (int x = 0; x < width; ++x) cell_of[size_t(x)] = uint16_t(x / factor);
-    // For each cell (1:1 pixel) of a row, the flecks of its own area among
-    // the 3 x 3 around it, in rows and columns from its top left.
-    constexpr int kAround = 9;
-    std::vector<uint32_t> near(size_t(w) * kAround);
-    std::vector<uint8_t> nears(static_cast<size_t>(w));
-    for (int cy = 0; cy < h; ++cy) {
-        for (int cx = 0; cx < w; ++cx) local(area_of(cx, cy), 0, 0, factor, offset[2 * size_t(cx)], offset[2 * size_t(cx) + 1]);
-        std::fill(nears.begin(), nears.end(), uint8_t(0));
-        for (int y = std::max(cy - 1, 0); y <= cy + 1; ++y)
-            for (size_t i = row_start[size_t(y)]; i < row_start[size_t(y) + 1]; ++i) {
-                const Fleck& f = flecks[i];
-                for (int cx = std::max(f.column - 1, 0); cx <= std::min(f.column + 1, w - 1); ++cx)
-                    if (area_of(cx, cy) == f.area) near[size_t(cx) * kAround + nears[size_t(cx)]++] = uint32_t(i);
-            }
+    auto run_bits = [&](unsigned gx, int gy) { return hash(grain_seed, int(gx / kRun), gy) >> (3 * (gx % kRun)); };
 
-        for (int y = cy * factor; y < (cy + 1) * factor; ++y) {
+    // A pixel's colour shifted by its grain and the flecks' shade; where the
+    // print lies partly over the plastic, by the share of plastic that shows.
+    auto speckled = [](uint32_t p, int under, int g, double shade) {
+        const double d = (g - 4) + shade;
+        const int bare = 255 - under;
+        auto shift = [&](int level) {
+            return level + round_half_away(under ? d * level / 215 * bare / 255 : d * level / 215);
+        };
+        return with_channels(shift(channel(p, 16)), shift(channel(p, 8)), shift(channel(p, 0)));
+    };
+
+    const int cells = place.w, width = cells * factor;
+    std::vector<uint8_t> grain(static_cast<size_t>(width));  // a row's grain, 0 to 7
+    // For each cell of a row, the flecks that shade it, at most the 3 x 3
+    // around it; and the cells that have any.
+    constexpr int kAround = 9;
+    std::vector<uint32_t> near(size_t(cells) * kAround);
+    std::vector<uint8_t> nears(static_cast<size_t>(cells));
+    std::vector<int> flecked;
+    flecked.reserve(static_cast<size_t>(cells));
+    // A row of cells in stretches of the same grain coordinates: where each
+    // starts, and its offset from a pixel to them.
+    struct Stretch {
+        int from, to, ox, oy;
+    };
+    std::vector<Stretch> stretches;
+    for (int cy = place.y; cy < place.y + place.h; ++cy) {
+        for (const int c : flecked) nears[size_t(c)] = 0;
+        flecked.clear();
+        for (const Touch& t : touches[size_t(cy - place.y)]) {
+            const size_t c = size_t(t.cell);
+            if (!nears[c]) flecked.push_back(t.cell);
+            near[c * kAround + nears[c]++] = t.fleck;
+        }
+        stretches.clear();
+        for (int c = 0; c < cells;) {
+            int ox, oy;
+            const int area = area_of(place.x + c, cy);
+            local(area, 0, 0, factor, ox, oy);
+            int end = c + 1;
+            while (end < cells && area_of(place.x + end, cy) == area) ++end;
+            stretches.push_back({c * factor, end * factor, ox + place.x * factor, oy});
+            c = end;
+        }
+
+        for (int y = (cy - place.y) * factor; y < (cy - place.y + 1) * factor; ++y) {
             uint32_t* row = plastic.row(y);
-            const uint8_t* from = ungrained ? ungrained + size_t(y) * size_t(width) * 4 : nullptr;
-            const double v = (y + 0.5) / factor;
-            for (int x = 0; x < width; ++x) {
-                uint32_t p;
-                int under = 0;
-                if (from) {
-                    const uint8_t* in = from + size_t(x) * 4;
-                    p = rgb_pixel(in[0], in[1], in[2]);
-                    under = in[3];
-                    if (under == 255) {
-                        row[x] = p;
-                        continue;
+            const uint8_t* in = ungrained + size_t(y) * size_t(width) * 4;
+            const int case_y = place.y * factor + y;
+            // Stretch by stretch, each pixel as if no fleck were near: read as
+            // one word, red in its low byte and alpha in its high one.
+            for (const Stretch& st : stretches) {
+                const int gy = case_y + st.oy;
+                unsigned gx = unsigned(st.from + st.ox);
+                uint32_t bits = run_bits(gx, gy);
+                const uint8_t* px = in + size_t(st.from) * 4;
+                uint32_t* out = row + st.from;
+                uint8_t* gr = grain.data() + st.from;
+                for (int n = st.to - st.from; n > 0; --n, ++gx, px += 4) {
+                    if (gx % kRun == 0) bits = run_bits(gx, gy);
+                    const uint32_t g = bits & 7;
+                    bits >>= 3;
+                    *gr++ = uint8_t(g);
+                    const uint32_t word = word_at(px);
+                    if (word < 0x01000000u) {  // bare plastic
+                        if (word != shifted_from) {
+                            shifted_from = word;
+                            refill(from_word(word));
+                        }
+                        *out++ = shifted[g];
+                    } else if (word >= 0xff000000u) {  // wholly covered
+                        *out++ = from_word(word);
+                    } else {
+                        *out++ = speckled(from_word(word), int(word >> 24), int(g), 0);
                     }
-                } else {
-                    p = row[x];
                 }
-                const size_t cx = cell_of[size_t(x)];
-                const int g = int(hash(grain_seed, x + offset[2 * cx], y + offset[2 * cx + 1]) & 7);
-                const uint32_t* first = near.data() + cx * kAround;
-                const uint32_t* last = first + nears[cx];
-                double shade = 0;
-                bool shaded = false;
-                if (first != last) {
-                    const double u = (x + 0.5) / factor;
+            }
+            // Then the pixels of the cells that a fleck shades.
+            const double v = (case_y + 0.5) / factor;
+            for (const int c : flecked) {
+                const uint32_t* first = near.data() + size_t(c) * kAround;
+                const uint32_t* last = first + nears[size_t(c)];
+                for (int x = c * factor; x < (c + 1) * factor; ++x) {
+                    const uint8_t* px = in + size_t(x) * 4;
+                    const int under = px[3];
+                    if (under == 255) continue;
+                    const double u = ((place.x * factor + x) + 0.5) / factor;
+                    double shade = 0;
+                    bool shaded = false;
                     for (const uint32_t* i = first; i != last; ++i) {
                         const Fleck& f = flecks[*i];
                         const double dx = u - f.x, dy = v - f.y, d2 = dx * dx + dy * dy;
@@ -224,19 +325,8 @@ void CaseGrain::apply(Pixels& plastic, int factor, const uint8_t* ungrained) con
                         shade += f.shift * std::clamp((kRadius - std::sqrt(d2)) * factor + 0.5, 0.0, 1.0);
                         shaded = true;
                     }
+                    if (shaded) row[x] = speckled(rgb_pixel(px[0], px[1], px[2]), under, grain[size_t(x)], shade);
                 }
-                if (!shaded && under == 0) {
-                    row[x] = plain(p, g);
-                    continue;
-                }
-                // Where the print lies partly over the plastic, the shift is
-                // that of the plastic that shows.
-                const double d = (g - 4) + shade;
-                const int bare = 255 - under;
-                auto shift = [&](int level) {
-                    return level + round_half_away(under ? d * level / 215 * bare / 255 : d * level / 215);
-                };
-                row[x] = with_channels(shift(channel(p, 16)), shift(channel(p, 8)), shift(channel(p, 0)));
             }
         }
     }

@@ -35,8 +35,9 @@ struct RgbaPixels {
 // darker and lighter flecks, the same on every build.
 //
 // At 1:1 a fleck is one pixel. Drawn larger, the grain stays one pixel fine
-// while every fleck keeps its place and its size on the case: a round dot
-// about one 1:1 pixel across, nudged off the pixel grid and with a soft edge.
+// (a cheaper pattern than at 1:1, from one hash per run of pixels) while every
+// fleck keeps its place and its size on the case: a round dot about one 1:1
+// pixel across, nudged off the pixel grid and with a soft edge.
 // A fleck never reaches into or out of a same-grain area.
 class CaseGrain {
 public:
@@ -53,10 +54,17 @@ public:
     // plastic; where it covers all, the pixel keeps its colour; in between,
     // the speckle shifts the colour by the share of the plastic that shows.
     void speckle(const RgbaPixels& ungrained, int factor, Pixels& out) const;
+    // The same for a part of the case (a pressed look): `ungrained` covers
+    // the 1:1 area `place` of a case `case_width` x `case_height`, and gets
+    // the grain and flecks that the whole case has there.
+    void speckle(const RgbaPixels& ungrained, int factor, Area place, int case_width, int case_height,
+                 Pixels& out) const;
 
 private:
-    // Into `plastic` (already of its size) from `ungrained` (RGBA) when given.
-    void apply(Pixels& plastic, int factor, const uint8_t* ungrained) const;
+    // Into `plastic` (already of its size), the part `place` of a case of w x h
+    // 1:1 pixels: at 1:1 the whole case, speckled in place (`ungrained` is
+    // unused); larger, from `ungrained` (RGBA).
+    void apply(Pixels& plastic, int factor, const uint8_t* ungrained, Area place, int w, int h) const;
     std::vector<Area> areas_;
 };
 

@@ -17,9 +17,9 @@ RgbaPixels make_ungrained_case(const Pixels& plastic, const RgbaPixels& print) {
     return out;
 }
 
-bool load_case(std::string_view ungrained, const CaseGrain& grain, int scale, int width, int height, Pixels& out,
-               std::string& error) {
-    const int w = width * scale, h = height * scale;
+bool load_ungrained(std::string_view ungrained, const CaseGrain& grain, int scale, Area place, int case_width,
+                    int case_height, Pixels& out, std::string& error) {
+    const int w = place.w * scale, h = place.h * scale;
     RgbaPixels picture;
     if (!decode_png_with_alpha(ungrained.data(), ungrained.size(), picture.width, picture.height, picture.rgba)) {
         error = "not a PNG with an alpha channel";
@@ -30,8 +30,13 @@ bool load_case(std::string_view ungrained, const CaseGrain& grain, int scale, in
                 std::to_string(w) + " x " + std::to_string(h);
         return false;
     }
-    grain.speckle(picture, scale, out);
+    grain.speckle(picture, scale, place, case_width, case_height, out);
     return true;
+}
+
+bool load_case(std::string_view ungrained, const CaseGrain& grain, int scale, int width, int height, Pixels& out,
+               std::string& error) {
+    return load_ungrained(ungrained, grain, scale, {0, 0, width, height}, width, height, out, error);
 }
 
 }  // namespace kelda

@@ -1,5 +1,5 @@
-// The case of a set drawn larger than 1:1 as the set ships it: without its
-// grain, which no picture file can pack (the grain changes every pixel), as
+// The case of a set drawn larger than 1:1 as the set ships it, and its
+// pressed looks alike: without its grain, which no picture file can pack (the grain changes every pixel), as
 // an RGBA picture that packs like the rest of the flat art. Its colours are
 // the plastic with the print laid over it; its alpha says how much of the
 // plastic the print covers at each pixel, so that the grain goes where the
@@ -27,5 +27,10 @@ RgbaPixels make_ungrained_case(const Pixels& plastic, const RgbaPixels& print);
 // size.
 bool load_case(std::string_view ungrained, const CaseGrain& grain, int scale, int width, int height, Pixels& out,
                std::string& error);
+// The same for a part of the case, a pressed look cut from the pushed-in case
+// at the 1:1 area `place` of a case `case_width` x `case_height` (its first
+// place, for a look that several buttons show: their grain is the same).
+bool load_ungrained(std::string_view ungrained, const CaseGrain& grain, int scale, Area place, int case_width,
+                    int case_height, Pixels& out, std::string& error);
 
 }  // namespace kelda

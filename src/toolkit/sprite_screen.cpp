@@ -149,7 +149,7 @@ void SpriteScreen::use_set(int scale, const PictureSource& source, const GlyphSh
         if (p.pixels.data.empty()) {
             const std::string& file = files_[i];
             std::string error;
-            if (!load(i, scale, source, p.pixels, error))
+            if (!load(i, item, scale, source, p.pixels, error))
                 throw DescriptionError("picture " + file + " of " + item.name + " at " + std::to_string(scale) +
                                        "x cannot be loaded: " + error);
             // The first component that shows a file says whether it is keyed.
@@ -180,21 +180,26 @@ void SpriteScreen::use_set(int scale, const PictureSource& source, const GlyphSh
     }
 }
 
-bool SpriteScreen::load(size_t file, int scale, const PictureSource& source, Pixels& out, std::string& error) const {
+bool SpriteScreen::load(size_t file, const Item& first, int scale, const PictureSource& source, Pixels& out,
+                        std::string& error) const {
     const std::string name = picture_asset(files_[file], scale);
     const std::string_view bytes = source(name);
     if (!bytes.empty()) return decode_picture(bytes.data(), bytes.size(), out, error);
-    if (file != case_file_ || scale == 1) {
+    // The case and its pressed looks (opaque pictures) may come without their
+    // grain instead, which they get as the case has it at the first place that
+    // shows them.
+    if (scale == 1 || first.keyed || case_file_ == files_.size()) {
         error = "no such picture";
         return false;
     }
-    const std::string ungrained = ungrained_case_asset(files_[file], scale);
+    const std::string ungrained = ungrained_picture_asset(files_[file], scale);
     const std::string_view bytes_ungrained = source(ungrained);
     if (bytes_ungrained.empty()) {
         error = "no such picture, nor " + ungrained;
         return false;
     }
-    if (load_case(bytes_ungrained, *grain_, scale, case_area_.w, case_area_.h, out, error)) return true;
+    const Area place = file == case_file_ ? case_area_ : first.area;
+    if (load_ungrained(bytes_ungrained, *grain_, scale, place, case_area_.w, case_area_.h, out, error)) return true;
     error = ungrained + " is " + error;
     return false;
 }

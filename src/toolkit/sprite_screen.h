@@ -24,10 +24,10 @@ class GlyphSheet;
 class SpriteScreen {
 public:
     // The bytes of an asset by its name under assets/ (assets.h:
-    // picture_asset, ungrained_case_asset), or empty when there is none. A
+    // picture_asset, ungrained_picture_asset), or empty when there is none. A
     // picture file is one that decode_picture reads; a larger set's case is
     // that file when the set has it, else the case without its grain, which
-    // the screen finishes (case_layers.h).
+    // the screen finishes (case_layers.h); so is a pressed look.
     using PictureSource = std::function<std::string_view(const std::string& name)>;
 
     // Builds the screen at 1:1. Throws DescriptionError when a picture is
@@ -80,7 +80,9 @@ public:
 
 private:
     void update_extent(Item& item) const;
-    bool load(size_t file, int scale, const PictureSource& source, Pixels& out, std::string& error) const;
+    // Picture file `file` at `scale`, as `first`, the first component that shows it, needs it.
+    bool load(size_t file, const Item& first, int scale, const PictureSource& source, Pixels& out,
+              std::string& error) const;
 
     std::vector<Item> items_;
     std::vector<Sprite> handles_;

@@ -1,6 +1,7 @@
-// The case of the larger sets, speckled when the screen loads the set from
-// the file that holds it without its grain: the pressed looks, which keep
-// their grain, fit the case so finished; a file that is missing, damaged or
+// The case of the larger sets and its pressed looks, speckled when the screen
+// loads the set from the files that hold them without their grain: the
+// pressed looks fit the case so finished, and a part of the case gets the
+// grain that the whole has there; a file that is missing, damaged or
 // of another size is refused with the reason, and the screen keeps the set it
 // had; the grain goes where the plastic shows.
 #include "support/bitmaps.h"
@@ -27,30 +28,38 @@ std::unique_ptr<GlyphSheet> game_glyphs(int scale) {
     return std::make_unique<GlyphSheet>(embedded_file(glyph_metrics_asset(scale)), pixels);
 }
 
-// A pressed look is a cut of the pushed-in case with its grain in it; the
-// screen lays it over the case that it puts together itself. Along its
-// border the look must be that case exactly, at each of its places (a shared
-// look has the same grain under it everywhere), or pressing a button would
-// show a seam around it.
+// A pressed look is a cut of the pushed-in case, which comes without its
+// grain too: the screen speckles it with the case's grain at the first place
+// that shows it, and lays it over the case that it puts together itself.
+// Along its border the look must be that case exactly, at each of its places
+// (a shared look has the same grain under it everywhere), or pressing a
+// button would show a seam around it.
 TEST(CaseLayers, EveryPressedLookFitsTheCaseThatTheScreenSpeckles) {
     const WindowDescription window = parse_window_description(embedded_file("window.txt"));
     const ComponentSpec* backdrop = case_picture(window);
     ASSERT_NE(backdrop, nullptr);
-    const auto source = [](const std::string& name) { return embedded_file(name); };
+    const CaseGrain grain(window);
     for (int n : {2, 3, 4}) {
         Pixels face;
         std::string error;
-        ASSERT_TRUE(load_case(source(ungrained_case_asset(backdrop->file, n)), CaseGrain(window), n, backdrop->width,
+        ASSERT_TRUE(load_case(embedded_file(ungrained_picture_asset(backdrop->file, n)), grain, n, backdrop->width,
                               backdrop->height, face, error))
             << error;
-        int looks = 0;
+        std::map<std::string, Pixels> looks;  // by file, as loaded for its first place
+        int places = 0;
         for (const ComponentSpec& c : window.components) {
             if (c.kind != ComponentKind::Picture || c.keyed || &c == backdrop) continue;
             SCOPED_TRACE(c.name + " (" + c.file + ") at " + std::to_string(n) + "x");
-            ++looks;
-            const std::string_view bytes = source(picture_asset(c.file, n));
-            Pixels look;
-            ASSERT_TRUE(decode_picture(bytes.data(), bytes.size(), look, error)) << error;
+            ++places;
+            if (!looks.count(c.file)) {
+                ASSERT_TRUE(load_ungrained(embedded_file(ungrained_picture_asset(c.file, n)), grain, n,
+                                           {c.left, c.top, c.width, c.height}, backdrop->width, backdrop->height,
+                                           looks[c.file], error))
+                    << error;
+            }
+            const Pixels& look = looks[c.file];
+            ASSERT_EQ(look.width, c.width * n);
+            ASSERT_EQ(look.height, c.height * n);
             int differ = 0;
             for (int y = 0; y < look.height; ++y)
                 for (int x = 0; x < look.width; ++x) {
@@ -59,7 +68,73 @@ TEST(CaseLayers, EveryPressedLookFitsTheCaseThatTheScreenSpeckles) {
                 }
             EXPECT_EQ(differ, 0) << "border pixels unlike the case beneath, of " << 2 * (look.width + look.height) - 4;
         }
-        EXPECT_EQ(looks, 6);
+        EXPECT_EQ(places, 6);
+        EXPECT_EQ(looks.size(), 3u);
+    }
+}
+
+// Bare plastic of a few colours, w x h, without its grain.
+RgbaPixels bare_plastic(int w, int h) {
+    RgbaPixels out{w, h, {}};
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int band = (x / 7 + y / 5) % 3;
+            out.rgba.insert(out.rgba.end(), {uint8_t(150 + 20 * band), uint8_t(140 + 9 * band), uint8_t(130), 0});
+        }
+    return out;
+}
+
+RgbaPixels part_of(const RgbaPixels& from, Area a) {
+    RgbaPixels out{a.w, a.h, {}};
+    for (int y = a.y; y < a.y + a.h; ++y) {
+        const auto row = from.rgba.begin() + (ptrdiff_t(y) * from.width + a.x) * 4;
+        out.rgba.insert(out.rgba.end(), row, row + ptrdiff_t(a.w) * 4);
+    }
+    return out;
+}
+
+Pixels part_of(const Pixels& from, Area a) {
+    Pixels out(a.w, a.h);
+    for (int y = 0; y < a.h; ++y)
+        for (int x = 0; x < a.w; ++x) out.row(y)[x] = from.row(a.y + y)[a.x + x];
+    return out;
+}
+
+// A part of the case speckled by itself (a pressed look) gets, pixel for
+// pixel, the grain and the flecks that the whole case has there: at its
+// corners and edges, across a same-grain area's edge, and inside one; and two
+// same-grain areas of the same colours get the same grain.
+TEST(CaseLayers, APartOfTheCaseGetsTheGrainThatTheWholeCaseHasThere) {
+    constexpr int kW = 41, kH = 31;
+    const Area first{3, 4, 9, 6}, second{25, 18, 9, 6};
+    const CaseGrain grain({first, second});
+    const Area parts[] = {
+        {0, 0, 6, 5},      // the case's top-left corner
+        {kW - 7, kH - 4, 7, 4},  // its bottom-right corner
+        first,             // a same-grain area, whole
+        {2, 6, 12, 3},     // across the first area's left and right edges
+        {14, 11, 13, 5},   // plain plastic, the second area's corner
+        {0, 0, kW, kH},    // all of it
+    };
+    for (int n : {2, 3, 4}) {
+        SCOPED_TRACE(std::to_string(n) + "x");
+        const RgbaPixels ungrained = bare_plastic(kW * n, kH * n);
+        Pixels whole;
+        grain.speckle(ungrained, n, whole);
+        for (const Area& a : parts) {
+            SCOPED_TRACE("part at " + std::to_string(a.x) + "," + std::to_string(a.y));
+            Pixels part;
+            grain.speckle(part_of(ungrained, scaled(a, n)), n, a, kW, kH, part);
+            EXPECT_EQ(part.data, part_of(whole, scaled(a, n)).data);
+        }
+        RgbaPixels flat{kW * n, kH * n, std::vector<uint8_t>(size_t(kW * n) * size_t(kH * n) * 4, 0)};
+        for (size_t i = 0; i < flat.rgba.size(); i += 4) flat.rgba[i] = flat.rgba[i + 1] = flat.rgba[i + 2] = 160;
+        Pixels speckled;
+        grain.speckle(flat, n, speckled);
+        EXPECT_EQ(part_of(speckled, scaled(first, n)).data, part_of(speckled, scaled(second, n)).data);
+        int moved = 0;
+        for (const uint32_t p : speckled.data) moved += p != rgb_pixel(160, 160, 160);
+        EXPECT_GT(moved, int(speckled.data.size()) / 2) << "the plastic is speckled";
     }
 }
 
@@ -68,6 +143,7 @@ constexpr Rgb kGrey{156, 148, 135}, kBlue{20, 40, 200};
 const char* kWindow = R"(
 window Test 8 6 Test
 picture back 0 0 8 6 shown opaque back.bmp
+picture look 2 1 3 2 hidden opaque look.bmp
 )";
 
 // A case without its grain, w x h: blue print over grey plastic, the plastic
@@ -93,6 +169,7 @@ struct TwoSets {
         : layout(parse_window_description(kWindow)), glyphs(game_glyphs(1)), glyphs2(game_glyphs(2)) {
         auto names = std::make_shared<std::map<std::string, std::string>>();
         (*names)["pictures/back.bmp"] = bitmap(8, 6, [](int, int) { return kGrey; });
+        (*names)["pictures/look.bmp"] = bitmap(3, 2, [](int, int) { return kBlue; });
         for (const auto& [file, bytes] : files) (*names)["pictures@2x/" + file] = bytes;
         source = [names](const std::string& name) {
             auto it = names->find(name);
@@ -107,22 +184,30 @@ struct TwoSets {
 };
 
 TEST(CaseLayers, ACaseFileThatIsMissingDamagedOrOfAnotherSizeIsRefusedAndTheSetKept) {
-    const std::string good = ungrained_png(16, 12);
+    const std::string good = ungrained_png(16, 12), look = ungrained_png(6, 4);
     std::string damaged = good;
     damaged[damaged.find("IDAT") + 6] = 0x07;  // a reserved block type
     const struct Case {
         const char* what;
-        std::map<std::string, std::string> files;  // the 2x set's case files
+        std::map<std::string, std::string> files;  // the 2x set's files of the case and the look
         const char* reason;
+        const char* refused;  // the component whose picture is refused
     } cases[] = {
-        {"missing", {}, "no such picture, nor pictures@2x/back-ungrained.png"},
-        {"damaged", {{"back-ungrained.png", damaged}}, "back-ungrained.png is not a PNG with an alpha channel"},
-        {"cut short", {{"back-ungrained.png", good.substr(0, good.size() / 2)}},
-         "back-ungrained.png is not a PNG with an alpha channel"},
-        {"without alpha", {{"back-ungrained.png", ungrained_png(16, 12, 3)}},
-         "back-ungrained.png is not a PNG with an alpha channel"},
-        {"of another size", {{"back-ungrained.png", ungrained_png(16, 11)}},
-         "back-ungrained.png is 16 x 11 pixels, not 16 x 12"},
+        {"missing", {{"look-ungrained.png", look}}, "no such picture, nor pictures@2x/back-ungrained.png", "back"},
+        {"damaged", {{"back-ungrained.png", damaged}, {"look-ungrained.png", look}},
+         "back-ungrained.png is not a PNG with an alpha channel", "back"},
+        {"cut short", {{"back-ungrained.png", good.substr(0, good.size() / 2)}, {"look-ungrained.png", look}},
+         "back-ungrained.png is not a PNG with an alpha channel", "back"},
+        {"without alpha", {{"back-ungrained.png", ungrained_png(16, 12, 3)}, {"look-ungrained.png", look}},
+         "back-ungrained.png is not a PNG with an alpha channel", "back"},
+        {"of another size", {{"back-ungrained.png", ungrained_png(16, 11)}, {"look-ungrained.png", look}},
+         "back-ungrained.png is 16 x 11 pixels, not 16 x 12", "back"},
+        {"a look missing", {{"back-ungrained.png", good}}, "no such picture, nor pictures@2x/look-ungrained.png",
+         "look"},
+        {"a look of another size", {{"back-ungrained.png", good}, {"look-ungrained.png", ungrained_png(6, 5)}},
+         "look-ungrained.png is 6 x 5 pixels, not 6 x 4", "look"},
+        {"a look without alpha", {{"back-ungrained.png", good}, {"look-ungrained.png", ungrained_png(6, 4, 3)}},
+         "look-ungrained.png is not a PNG with an alpha channel", "look"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -133,7 +218,8 @@ TEST(CaseLayers, ACaseFileThatIsMissingDamagedOrOfAnotherSizeIsRefusedAndTheSetK
         } catch (const DescriptionError& e) {
             const std::string what = e.what();
             EXPECT_NE(what.find(c.reason), std::string::npos) << what;
-            EXPECT_NE(what.find("picture back.bmp of back at 2x cannot be loaded"), std::string::npos) << what;
+            const std::string who = std::string("picture ") + c.refused + ".bmp of " + c.refused + " at 2x";
+            EXPECT_NE(what.find(who + " cannot be loaded"), std::string::npos) << what;
         }
         EXPECT_EQ(s.screen->scale(), 1) << "the 1:1 set is kept";
     }
@@ -144,7 +230,7 @@ TEST(CaseLayers, ACaseFileThatIsMissingDamagedOrOfAnotherSizeIsRefusedAndTheSetK
 // each level), half-covered plastic about half of it, the print that covers
 // it wholly none.
 TEST(CaseLayers, TheGrainGoesWhereThePlasticShows) {
-    TwoSets s({{"back-ungrained.png", ungrained_png(16, 12)}});
+    TwoSets s({{"back-ungrained.png", ungrained_png(16, 12)}, {"look-ungrained.png", ungrained_png(6, 4)}});
     s.screen->use_set(2, s.source, *s.glyphs2);
     Frame frame(8, 6, 2);
     s.screen->mark_all();

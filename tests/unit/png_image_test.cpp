@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -136,18 +137,23 @@ TEST(PngImage, TheUngrainedCaseDecodesOnlyWithAnAlphaChannel) {
 
 // Every picture of the window and the glyph sheet are built into the program
 // at 2, 3 and 4 times, as PNG files that decode to N times the 1:1 size: the
-// case without its grain, with the alpha that says where the plastic shows.
+// case and its pressed looks without their grain, with the alpha that says
+// where the plastic shows.
 TEST(EmbeddedSets, EveryPictureAndGlyphSheetDecodesAtItsFactor) {
     const WindowDescription window = parse_window_description(embedded_file("window.txt"));
     std::map<std::string, std::pair<int, int>> sizes;
+    std::set<std::string> opaque;  // the case and its pressed looks
     for (const auto& c : window.components)
-        if (c.kind == ComponentKind::Picture) sizes[c.file] = {c.width, c.height};
+        if (c.kind == ComponentKind::Picture) {
+            sizes[c.file] = {c.width, c.height};
+            if (!c.keyed) opaque.insert(c.file);
+        }
     ASSERT_EQ(sizes.size(), 30u);
-    const std::string case_file = window.components.front().file;
+    ASSERT_EQ(opaque.size(), 4u);
     for (int n : {2, 3, 4}) {
         for (const auto& [file, size] : sizes) {
-            const bool layered = file == case_file;
-            const std::string name = layered ? ungrained_case_asset(file, n) : picture_asset(file, n);
+            const bool layered = opaque.count(file) != 0;
+            const std::string name = layered ? ungrained_picture_asset(file, n) : picture_asset(file, n);
             SCOPED_TRACE(name);
             EXPECT_TRUE(embedded_file(picture_asset(file, n)).empty() == layered) << "the finished picture";
             const std::string_view png = embedded_file(name);

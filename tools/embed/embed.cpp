@@ -162,16 +162,21 @@ int main(int argc, char** argv) {
         const kelda::CaseGrain grain(description);
         for (int n = 2; n <= kelda::kLargestPictureScale && !one_to_one; ++n) {
             for (const std::string& file : description.picture_files()) {
-                if (backdrop && file == backdrop->file) {
-                    // The case without its grain, finished as the screen finishes it.
-                    const std::string name = kelda::ungrained_case_asset(file, n);
+                const kelda::ComponentSpec* first = nullptr;
+                each_picture(file, [&](const kelda::ComponentSpec& c) { first = first ? first : &c; });
+                if (backdrop && first && !first->keyed) {
+                    // The case and its pressed looks without their grain,
+                    // finished as the screen finishes them.
+                    const std::string name = kelda::ungrained_picture_asset(file, n);
                     std::string bytes = read_file(dir + "/" + name);
                     if (bytes.size() < 33 || bytes[24] != 8 || bytes[25] != 6)
                         throw Failure(name + " is not an 8-bit RGBA PNG");
                     kelda::Pixels pixels;
                     std::string error;
-                    if (!kelda::load_case(bytes, grain, n, backdrop->width, backdrop->height, pixels, error))
+                    if (!kelda::load_ungrained(bytes, grain, n, {first->left, first->top, first->width, first->height},
+                                               backdrop->width, backdrop->height, pixels, error))
                         throw Failure(name + " is " + error);
+                    each_picture(file, [&](const kelda::ComponentSpec& c) { check_picture(c, name, pixels, n); });
                     files.emplace_back(name, std::move(bytes));
                     continue;
                 }

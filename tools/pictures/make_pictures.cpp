@@ -6,12 +6,14 @@
 //         pictures/*.bmp          the window's pictures at 1:1
 //         pictures@Nx/<stem>.png  the same pictures drawn at N times their
 //                                 size, for N = 2, 3, 4 (24-bit RGB, no alpha),
-//                                 but for the case, which comes as
-//         pictures@Nx/case-ungrained.png  the case without its grain (RGBA: the
+//                                 but for the case and its pressed looks,
+//                                 which come as
+//         pictures@Nx/<stem>-ungrained.png  without their grain (RGBA: the
 //                                 print laid over the plastic, its alpha how
 //                                 much of the plastic the print covers), which
 //                                 the screen speckles as this tool does
-//                                 (toolkit/case_layers.h)
+//                                 (toolkit/case_layers.h); a look with the
+//                                 case's grain at its first place
 //         icon.ico                the window's 32 x 32, 16-colour icon
 //         hicolor/SxS.png         the desktop icon at each size S of the icon
 //                                 theme (RGBA), from art/desktop_icon.svg
@@ -345,13 +347,22 @@ bool same_look(const Image& first, const Image& here) {
 std::string stem(const std::string& file) { return fs::path(file).stem().string(); }
 
 // One picture set: every picture file of the window description at one
-// factor, finished, and for a factor above 1 the case without its grain,
-// which the set ships in place of its finished case.
+// factor, finished, and for a factor above 1 the case and its pressed looks
+// without their grain, which the set ships in place of them finished.
 struct PictureSet {
     std::map<std::string, Image> pictures;
-    std::string case_file;
-    kelda::RgbaPixels ungrained_case;
+    std::map<std::string, kelda::RgbaPixels> ungrained;
 };
+
+kelda::RgbaPixels crop(const kelda::RgbaPixels& from, int x0, int y0, int w, int h) {
+    kelda::RgbaPixels out{w, h, {}};
+    out.rgba.reserve(std::size_t(w) * h * 4);
+    for (int y = y0; y < y0 + h; ++y) {
+        const auto row = from.rgba.begin() + (std::ptrdiff_t(y) * from.width + x0) * 4;
+        out.rgba.insert(out.rgba.end(), row, row + std::ptrdiff_t(w) * 4);
+    }
+    return out;
+}
 
 PictureSet make_set(const fs::path& assets, const kelda::WindowDescription& window, int factor) {
     using kelda::ComponentKind;
@@ -368,11 +379,22 @@ PictureSet make_set(const fs::path& assets, const kelda::WindowDescription& wind
     auto& out = set.pictures;
     const fs::path case_svg = art / (stem(backdrop->file) + ".svg");
     const int w = backdrop->width, h = backdrop->height;
-    set.case_file = backdrop->file;
-    out[backdrop->file] = render_case(case_svg, w, h, grain, false, factor, &set.ungrained_case);
-    const Image pushed = render_case(case_svg, w, h, grain, true, factor);
+    kelda::RgbaPixels ungrained_case, ungrained_pushed;
+    out[backdrop->file] = render_case(case_svg, w, h, grain, false, factor, &ungrained_case);
+    const Image pushed = render_case(case_svg, w, h, grain, true, factor, &ungrained_pushed);
+    if (factor > 1) set.ungrained[backdrop->file] = std::move(ungrained_case);
     for (const auto* c : looks) {
-        Image look = pushed.crop(c->left * factor, c->top * factor, c->width * factor, c->height * factor);
+        const int x = c->left * factor, y = c->top * factor, cw = c->width * factor, ch = c->height * factor;
+        Image look = pushed.crop(x, y, cw, ch);
+        if (factor > 1) {
+            // Larger than 1:1 a look ships without its grain and gets it as
+            // the screen gives it: the case's grain at its first place.
+            kelda::RgbaPixels part = crop(ungrained_pushed, x, y, cw, ch);
+            kelda::Pixels finished;
+            grain.speckle(part, factor, {c->left, c->top, c->width, c->height}, w, h, finished);
+            look = to_image(finished);
+            set.ungrained.emplace(c->file, std::move(part));
+        }
         auto [it, fresh] = out.emplace(c->file, look);
         if (!fresh && !same_look(it->second, look))
             throw Failure(c->name + ": the case under " + c->file + " differs from its other places at " +
@@ -486,10 +508,11 @@ int run(int argc, char** argv) {
         fs::create_directories(dir);
         const PictureSet set = make_set(assets, window, f);
         for (const auto& [file, image] : set.pictures)
-            if (file != set.case_file) write_bytes(dir / (stem(file) + ".png"), encode_png(image));
-        const kelda::RgbaPixels& ungrained = set.ungrained_case;
-        write_bytes(out / kelda::ungrained_case_asset(set.case_file, f),
-                    kelda::png::encode(ungrained.width, ungrained.height, kelda::png::Channels::Rgba, ungrained.rgba));
+            if (!set.ungrained.count(file)) write_bytes(dir / (stem(file) + ".png"), encode_png(image));
+        for (const auto& [file, ungrained] : set.ungrained)
+            write_bytes(out / kelda::ungrained_picture_asset(file, f),
+                        kelda::png::encode(ungrained.width, ungrained.height, kelda::png::Channels::Rgba,
+                                           ungrained.rgba));
     }
     const fs::path desktop_icon = assets / "art" / "desktop_icon.svg";
     fs::create_directories(out / "hicolor");
