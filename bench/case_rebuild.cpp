@@ -1,6 +1,6 @@
 // The time the screen takes to finish a larger set's case as it loads the set:
 // the file without the grain decoded and speckled (toolkit/case_layers.h), at
-// 2, 3 and 4 times, median of 15 runs each. Plain C++ and the standard library
+// each of 2, 3 and 4 times whose set ships it so, median of 15 runs each. Plain C++ and the standard library
 // only, so that the same file is built natively and, with Emscripten, as
 // WebAssembly that node runs (bench/run.sh), to give the module's figure too.
 // Prints key=value lines, as bench/table.py reads them.
@@ -41,6 +41,7 @@ int main(int argc, char** argv) {
     const kelda::CaseGrain grain(window);
     for (int n = 2; n <= kelda::kLargestPictureScale; ++n) {
         const std::string bytes = read(dir + "/" + kelda::ungrained_picture_asset(backdrop->file, n));
+        if (bytes.empty()) continue;  // a set that ships its case finished
         std::vector<double> ms;
         for (int run = 0; run < 15; ++run) {
             const auto start = std::chrono::steady_clock::now();

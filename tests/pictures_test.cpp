@@ -179,11 +179,12 @@ fs::path set_dir(int factor) {
 std::string set_file(int factor, const std::string& file) {
     return factor == 1 ? file : fs::path(file).stem().string() + ".png";
 }
-// The file of a set under set_dir(factor) that holds `file`: for the case of
-// a larger set and its pressed looks (its opaque pictures), the file without
-// the grain.
+// The file of a set under set_dir(factor) that holds `file`: for the pressed
+// looks of a larger set, and its case at 3x and 4x, the file without the
+// grain.
 bool ungrained(int factor, const std::string& file, const kelda::WindowDescription& window) {
-    return factor > 1 && !first_showing(window, file).keyed;
+    const bool finished_case = factor == 2 && file == kelda::case_picture(window)->file;  // for start-up at 2x
+    return factor > 1 && !first_showing(window, file).keyed && !finished_case;
 }
 std::string set_file(int factor, const std::string& file, const kelda::WindowDescription& window) {
     if (!ungrained(factor, file, window)) return set_file(factor, file);

@@ -52,21 +52,23 @@ uint32_t with_channels(int r, int g, int b) {
 }
 
 // Which same-grain area holds each 1:1 pixel (the last that does), or -1,
-// over one column and one row more than the case: the flecks just past its
-// right and bottom edges reach into it too.
+// over the pixels `over` (which may reach one column and one row past the
+// case: the flecks just past its right and bottom edges reach into it too).
 class AreaMap {
 public:
-    AreaMap(const std::vector<Area>& areas, int w, int h) : width_(w + 1), at_(size_t(w + 1) * size_t(h + 1), -1) {
+    AreaMap(const std::vector<Area>& areas, Area over)
+        : x0_(over.x), y0_(over.y), width_(over.w), at_(size_t(over.w) * size_t(over.h), -1) {
         for (size_t i = 0; i < areas.size(); ++i) {
-            const Area a = intersection(areas[i], {0, 0, w + 1, h + 1});
+            const Area a = intersection(areas[i], over);
             for (int y = a.y; y < a.y + a.h; ++y)
-                for (int x = a.x; x < a.x + a.w; ++x) at_[size_t(y) * size_t(width_) + size_t(x)] = int(i);
+                for (int x = a.x; x < a.x + a.w; ++x) at_[index(x, y)] = int(i);
         }
     }
-    int operator()(int x, int y) const { return at_[size_t(y) * size_t(width_) + size_t(x)]; }
+    int operator()(int x, int y) const { return at_[index(x, y)]; }
 
 private:
-    int width_;
+    size_t index(int x, int y) const { return size_t(y - y0_) * size_t(width_) + size_t(x - x0_); }
+    int x0_, y0_, width_;
     std::vector<int> at_;
 };
 
@@ -139,7 +141,10 @@ void CaseGrain::speckle(const RgbaPixels& ungrained, int factor, Area place, int
 }
 
 void CaseGrain::apply(Pixels& plastic, int factor, const uint8_t* ungrained, Area place, int w, int h) const {
-    const AreaMap area_of(areas_, w, h);
+    // The flecks that reach into `place` lie in it or one pixel around it.
+    const int fx0 = factor == 1 ? 0 : std::max(place.x - 1, 0), fx1 = factor == 1 ? w : std::min(place.x + place.w, w);
+    const int fy0 = factor == 1 ? 0 : std::max(place.y - 1, 0), fy1 = factor == 1 ? h : std::min(place.y + place.h, h);
+    const AreaMap area_of(areas_, {fx0, fy0, fx1 - fx0 + 1, fy1 - fy0 + 1});
     // Grain and fleck coordinates: inside an area, from the area's corner.
     auto local = [&](int area, int x, int y, int scale, int& gx, int& gy) {
         gx = x;
@@ -184,8 +189,6 @@ void CaseGrain::apply(Pixels& plastic, int factor, const uint8_t* ungrained, Are
     };
     std::vector<Fleck> flecks;
     std::vector<std::vector<Touch>> touches(static_cast<size_t>(place.h));
-    const int fx0 = std::max(place.x - 1, 0), fx1 = std::min(place.x + place.w, w);
-    const int fy0 = std::max(place.y - 1, 0), fy1 = std::min(place.y + place.h, h);
     for (int y = fy0; y <= fy1; ++y)
         for (int x = fx0; x <= fx1; ++x) {
             const int area = area_of(x, y);

@@ -40,10 +40,13 @@ TEST(CaseLayers, EveryPressedLookFitsTheCaseThatTheScreenSpeckles) {
     ASSERT_NE(backdrop, nullptr);
     const CaseGrain grain(window);
     for (int n : {2, 3, 4}) {
+        // The case as the screen gets it: finished where the set has it so.
         Pixels face;
         std::string error;
-        ASSERT_TRUE(load_case(embedded_file(ungrained_picture_asset(backdrop->file, n)), grain, n, backdrop->width,
-                              backdrop->height, face, error))
+        const std::string_view finished = embedded_file(picture_asset(backdrop->file, n));
+        ASSERT_TRUE(finished.empty() ? load_case(embedded_file(ungrained_picture_asset(backdrop->file, n)), grain, n,
+                                                 backdrop->width, backdrop->height, face, error)
+                                     : decode_picture(finished.data(), finished.size(), face, error))
             << error;
         std::map<std::string, Pixels> looks;  // by file, as loaded for its first place
         int places = 0;

@@ -137,8 +137,8 @@ TEST(PngImage, TheUngrainedCaseDecodesOnlyWithAnAlphaChannel) {
 
 // Every picture of the window and the glyph sheet are built into the program
 // at 2, 3 and 4 times, as PNG files that decode to N times the 1:1 size: the
-// case and its pressed looks without their grain, with the alpha that says
-// where the plastic shows.
+// pressed looks and (but at 2x) the case without their grain, with the alpha
+// that says where the plastic shows.
 TEST(EmbeddedSets, EveryPictureAndGlyphSheetDecodesAtItsFactor) {
     const WindowDescription window = parse_window_description(embedded_file("window.txt"));
     std::map<std::string, std::pair<int, int>> sizes;
@@ -152,7 +152,8 @@ TEST(EmbeddedSets, EveryPictureAndGlyphSheetDecodesAtItsFactor) {
     ASSERT_EQ(opaque.size(), 4u);
     for (int n : {2, 3, 4}) {
         for (const auto& [file, size] : sizes) {
-            const bool layered = opaque.count(file) != 0;
+            // The 2x set ships its case finished (start-up at 2x).
+            const bool layered = opaque.count(file) != 0 && !(n == 2 && file == window.components.front().file);
             const std::string name = layered ? ungrained_picture_asset(file, n) : picture_asset(file, n);
             SCOPED_TRACE(name);
             EXPECT_TRUE(embedded_file(picture_asset(file, n)).empty() == layered) << "the finished picture";

@@ -52,8 +52,9 @@ Pixels placed_by_hand(const WindowDescription& d, Application& app, int n, std::
         Pixels p;
         std::string error;
         const bool loaded = !bytes.empty() ? decode_picture(bytes.data(), bytes.size(), p, error)
-                                           : load_case(embedded_file(ungrained_picture_asset(c.file, n)), CaseGrain(d), n,
-                                                       c.width, c.height, p, error);
+                                           : load_ungrained(embedded_file(ungrained_picture_asset(c.file, n)), CaseGrain(d),
+                                                            n, {c.left, c.top, c.width, c.height}, d.width, d.height,
+                                                            p, error);
         if (!loaded) throw std::runtime_error(c.file + ": " + error);
         const uint32_t key = p.row(p.height - 1)[0];
         for (int y = 0; y < p.height; ++y)

@@ -164,9 +164,10 @@ int main(int argc, char** argv) {
             for (const std::string& file : description.picture_files()) {
                 const kelda::ComponentSpec* first = nullptr;
                 each_picture(file, [&](const kelda::ComponentSpec& c) { first = first ? first : &c; });
-                if (backdrop && first && !first->keyed) {
-                    // The case and its pressed looks without their grain,
-                    // finished as the screen finishes them.
+                const bool finished = std::ifstream(dir + "/" + kelda::picture_asset(file, n)).good();
+                if (backdrop && first && !first->keyed && !finished) {
+                    // The case and its pressed looks without their grain (where
+                    // the set has them so), finished as the screen finishes them.
                     const std::string name = kelda::ungrained_picture_asset(file, n);
                     std::string bytes = read_file(dir + "/" + name);
                     if (bytes.size() < 33 || bytes[24] != 8 || bytes[25] != 6)

@@ -6,8 +6,8 @@
 //         pictures/*.bmp          the window's pictures at 1:1
 //         pictures@Nx/<stem>.png  the same pictures drawn at N times their
 //                                 size, for N = 2, 3, 4 (24-bit RGB, no alpha),
-//                                 but for the case and its pressed looks,
-//                                 which come as
+//                                 but for the case (at 3x and 4x) and its
+//                                 pressed looks, which come as
 //         pictures@Nx/<stem>-ungrained.png  without their grain (RGBA: the
 //                                 print laid over the plastic, its alpha how
 //                                 much of the plastic the print covers), which
@@ -67,6 +67,10 @@ namespace {
 
 // The factors that get a picture set of their own besides 1:1.
 constexpr int kFactors[] = {2, 3, 4};
+// The sets that ship their case finished, grain and all: speckling the 2x case
+// at load would take the game's start-up at twice the size past its budget
+// (docs/performance.md); the larger sets ship it without its grain.
+constexpr int kFinishedCaseFactors[] = {2};
 // The icon theme's sizes of the desktop icon.
 constexpr int kDesktopIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
 // The web page's manifest icons, and the page's background under the
@@ -382,7 +386,9 @@ PictureSet make_set(const fs::path& assets, const kelda::WindowDescription& wind
     kelda::RgbaPixels ungrained_case, ungrained_pushed;
     out[backdrop->file] = render_case(case_svg, w, h, grain, false, factor, &ungrained_case);
     const Image pushed = render_case(case_svg, w, h, grain, true, factor, &ungrained_pushed);
-    if (factor > 1) set.ungrained[backdrop->file] = std::move(ungrained_case);
+    if (factor > 1 && std::find(std::begin(kFinishedCaseFactors), std::end(kFinishedCaseFactors), factor) ==
+                          std::end(kFinishedCaseFactors))
+        set.ungrained[backdrop->file] = std::move(ungrained_case);
     for (const auto* c : looks) {
         const int x = c->left * factor, y = c->top * factor, cw = c->width * factor, ch = c->height * factor;
         Image look = pushed.crop(x, y, cw, ch);
