@@ -241,6 +241,9 @@ TEST_F(Pictures, EveryPictureIsAFileOfItsComponentsSize) {
         // No stray files beside them, and no two files alike.
         std::set<std::string> files;
         for (const auto& file : window_->picture_files()) files.insert(set_file(n, file, *window_));
+        // Beside the 1:1 bitmaps, the case's light form for the web edition.
+        if (n == 1)
+            files.insert(fs::path(kelda::ungrained_picture_asset(kelda::case_picture(*window_)->file, 1)).filename().string());
         for (const auto& entry : fs::directory_iterator(set_dir(n)))
             EXPECT_EQ(files.count(entry.path().filename().string()), 1u)
                 << entry.path().filename() << " is not a picture of the window";

@@ -21,8 +21,19 @@ namespace kelda {
 // plastic alone, and the print alone over transparency.
 RgbaPixels make_ungrained_case(const Pixels& plastic, const RgbaPixels& print);
 
+// The 1:1 case in its light form, which the web edition's module carries in
+// place of the bitmap (whose grain packs badly): an RGBA picture whose alpha
+// is 0 where the finished pixel is the bare plastic speckled with the grain
+// at 1:1 (the pixel holds the plastic's colour without it) and 255 elsewhere
+// (the pixel holds the finished colour). From the plastic without its grain
+// and the finished case, both 1:1.
+RgbaPixels make_light_case(const Pixels& plastic, const Pixels& finished, const CaseGrain& grain);
+// The finished 1:1 case from its light form.
+void speckle_one_to_one(const RgbaPixels& light, const CaseGrain& grain, Pixels& out);
+
 // The finished case from the bytes of its file without the grain (a PNG with
-// an alpha channel, `width` x `height` 1:1 pixels drawn at `scale` times).
+// an alpha channel, `width` x `height` 1:1 pixels drawn at `scale` times; at
+// 1:1 the light form above).
 // Returns false, with `error` saying why, for a damaged file or one of another
 // size.
 bool load_case(std::string_view ungrained, const CaseGrain& grain, int scale, int width, int height, Pixels& out,

@@ -187,8 +187,9 @@ bool SpriteScreen::load(size_t file, const Item& first, int scale, const Picture
     if (!bytes.empty()) return decode_picture(bytes.data(), bytes.size(), out, error);
     // The case and its pressed looks (opaque pictures) may come without their
     // grain instead, which they get as the case has it at the first place that
-    // shows them.
-    if (scale == 1 || first.keyed || case_file_ == files_.size()) {
+    // shows them; at 1:1 the case alone (the web edition's module carries it
+    // so, case_layers.h).
+    if ((scale == 1 && file != case_file_) || first.keyed || case_file_ == files_.size()) {
         error = "no such picture";
         return false;
     }

@@ -3,7 +3,8 @@
 // pressed looks fit the case so finished, and a part of the case gets the
 // grain that the whole has there; a file that is missing, damaged or
 // of another size is refused with the reason, and the screen keeps the set it
-// had; the grain goes where the plastic shows.
+// had; the grain goes where the plastic shows. The 1:1 case's light form,
+// which the web edition's module carries, gives the bitmap's pixels.
 #include "support/bitmaps.h"
 #include "support/png_files.h"
 #include "toolkit/assets.h"
@@ -14,8 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 #include <memory>
+#include <sstream>
 
 namespace kelda::testing {
 namespace {
@@ -248,6 +251,52 @@ TEST(CaseLayers, TheGrainGoesWhereThePlasticShows) {
         for (int y = 2; y < 12; ++y) ASSERT_EQ(pixel(frame, x, y), kBlue) << x << "," << y;
     }
     EXPECT_GT(bare_moved, 8) << "the bare plastic is speckled";
+}
+
+std::string asset_file(const std::string& name) {
+    std::ifstream in(std::string(KELDA_ASSETS_DIR) + "/" + name, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// The module of the web edition carries the 1:1 case as its light form in
+// place of the bitmap; from it the screen must draw the bitmap's very pixels,
+// and the whole window just as from the bitmap.
+TEST(CaseLayers, TheLightFormOfTheOneToOneCaseGivesTheBitmapToTheBit) {
+    const WindowDescription window = parse_window_description(embedded_file("window.txt"));
+    const ComponentSpec* backdrop = case_picture(window);
+    ASSERT_NE(backdrop, nullptr);
+    const std::string bitmap = asset_file(picture_asset(backdrop->file, 1));
+    const std::string light = asset_file(ungrained_picture_asset(backdrop->file, 1));
+    ASSERT_FALSE(light.empty());
+    Pixels from_bitmap, from_light;
+    std::string error;
+    ASSERT_TRUE(decode_bmp(bitmap.data(), bitmap.size(), from_bitmap, error)) << error;
+    ASSERT_TRUE(load_case(light, CaseGrain(window), 1, backdrop->width, backdrop->height, from_light, error)) << error;
+    ASSERT_EQ(from_light.width, from_bitmap.width);
+    ASSERT_EQ(from_light.height, from_bitmap.height);
+    size_t differ = 0;
+    for (size_t i = 0; i < from_bitmap.data.size(); ++i) differ += from_light.data[i] != from_bitmap.data[i];
+    EXPECT_EQ(differ, 0u) << "pixels unlike " << picture_asset(backdrop->file, 1);
+    EXPECT_LT(light.size(), bitmap.size() / 4) << "the light form is the lighter";
+
+    // The window drawn from a source that has the light form alone.
+    const auto glyphs = game_glyphs(1);
+    const std::string bitmap_name = picture_asset(backdrop->file, 1);
+    const auto light_only = [&](const std::string& name) {
+        return name == bitmap_name ? std::string_view() : name == ungrained_picture_asset(backdrop->file, 1)
+                                                              ? std::string_view(light)
+                                                              : embedded_file(name);
+    };
+    const auto with_bitmap = [](const std::string& name) { return embedded_file(name); };
+    Frame a(window.width, window.height, 1), b(window.width, window.height, 1);
+    SpriteScreen one(window, with_bitmap, *glyphs), other(window, light_only, *glyphs);
+    one.mark_all();
+    one.paint_marks(a);
+    other.mark_all();
+    other.paint_marks(b);
+    EXPECT_TRUE(a.data == b.data) << "the window differs when drawn from the light form";
 }
 
 }  // namespace

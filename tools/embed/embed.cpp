@@ -10,7 +10,8 @@
 //
 // With --one-to-one the larger sets are left out: the web edition's module
 // holds the 1:1 window alone and its page fetches a set when the factor
-// asks for it.
+// asks for it; and its case comes in its light form,
+// "pictures/case-ungrained.png", in place of "pictures/case.bmp".
 //
 // Names: "window.txt", "pictures/case.bmp", "glyphs.txt", "glyphs.bmp",
 // "icon.ico", and for N = 2, 3, 4 "pictures@Nx/mouse.png" (the stem of the 1:1
@@ -130,6 +131,22 @@ void write_literal(std::ostream& out, const std::string& b) {
     if (b.empty()) out << "\"\"";
 }
 
+// The web edition's module carries the 1:1 case in its light form, from
+// which the screen rebuilds the bitmap's pixels (case_layers.h): it must give
+// them all, to the bit.
+std::pair<std::string, std::string> light_case(const std::string& dir, const kelda::WindowDescription& description,
+                                               const kelda::ComponentSpec& backdrop, const kelda::Pixels& bitmap) {
+    const std::string name = kelda::ungrained_picture_asset(backdrop.file, 1);
+    std::string bytes = read_file(dir + "/" + name);
+    kelda::Pixels pixels;
+    std::string error;
+    if (!kelda::load_case(bytes, kelda::CaseGrain(description), 1, backdrop.width, backdrop.height, pixels, error))
+        throw Failure(name + " is " + error);
+    if (pixels.data != bitmap.data)
+        throw Failure(name + " does not give the pixels of " + kelda::picture_asset(backdrop.file, 1));
+    return {name, std::move(bytes)};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -147,18 +164,22 @@ int main(int argc, char** argv) {
             for (const auto& c : description.components)
                 if (c.kind == kelda::ComponentKind::Picture && c.file == file) check(c);
         };
+        const kelda::ComponentSpec* backdrop = kelda::case_picture(description);
         for (const std::string& file : description.picture_files()) {
             const std::string name = kelda::picture_asset(file, 1);
             std::string bytes = read_file(dir + "/" + name);
             const kelda::Pixels pixels = decoded(name, bytes, true);
             each_picture(file, [&](const kelda::ComponentSpec& c) { check_picture(c, name, pixels, 1); });
+            if (one_to_one && backdrop && file == backdrop->file) {
+                files.push_back(light_case(dir, description, *backdrop, pixels));
+                continue;
+            }
             files.emplace_back(name, std::move(bytes));
         }
         const std::string extras[] = {kelda::glyph_metrics_asset(1), kelda::glyph_sheet_asset(1), "icon.ico"};
         for (const std::string& extra : extras) files.emplace_back(extra, read_file(dir + "/" + extra));
 
         const std::string one_to_one_glyphs = read_file(dir + "/" + kelda::glyph_metrics_asset(1));
-        const kelda::ComponentSpec* backdrop = kelda::case_picture(description);
         const kelda::CaseGrain grain(description);
         for (int n = 2; n <= kelda::kLargestPictureScale && !one_to_one; ++n) {
             for (const std::string& file : description.picture_files()) {

@@ -4,6 +4,11 @@
 //   kelda-make-pictures --assets DIR [--out DIR]
 //       writes, under OUT (which defaults to DIR):
 //         pictures/*.bmp          the window's pictures at 1:1
+//         pictures/case-ungrained.png  the 1:1 case in the light form that the
+//                                 web edition's module carries (RGBA: alpha
+//                                 0 where the pixel is the plastic's colour,
+//                                 which its grain finishes; 255 where it is
+//                                 finished; toolkit/case_layers.h)
 //         pictures@Nx/<stem>.png  the same pictures drawn at N times their
 //                                 size, for N = 2, 3, 4 (24-bit RGB, no alpha),
 //                                 but for the case (at 3x and 4x) and its
@@ -424,6 +429,24 @@ std::vector<std::uint8_t> encode_png(const Image& image) {
     return kelda::png::encode(image.width, image.height, kelda::png::Channels::Rgb, rgb);
 }
 
+// The 1:1 case in the light form that the web edition's module carries
+// (toolkit/case_layers.h): the plastic drawn again without its grain, and
+// every pixel that its grain alone does not give taken as finished.
+kelda::RgbaPixels light_case(const fs::path& assets, const kelda::WindowDescription& window, const Image& finished) {
+    const kelda::ComponentSpec* backdrop = kelda::case_picture(window);
+    const Drawing drawing(assets / "art" / (stem(backdrop->file) + ".svg"));
+    drawing.check_size(backdrop->width, backdrop->height);
+    Canvas canvas(backdrop->width, backdrop->height);
+    drawing.render(canvas, "#plastic");
+    kelda::Pixels done(finished.width, finished.height);
+    for (int y = 0; y < finished.height; ++y)
+        for (int x = 0; x < finished.width; ++x) {
+            const Rgb p = finished.at(x, y);
+            done.row(y)[x] = kelda::rgb_pixel(p.r, p.g, p.b);
+        }
+    return kelda::make_light_case(opaque_plastic(canvas), done, kelda::CaseGrain(window));
+}
+
 // The contact sheet: the case with the chosen components over it, each drawn
 // as the window draws it, leaving out its key colour; labels get a stand-in
 // text so that the score and the miss marks can be judged against the scenery.
@@ -506,8 +529,13 @@ int run(int argc, char** argv) {
         return 0;
     }
     fs::create_directories(out / "pictures");
-    for (const auto& [file, image] : make_set(assets, window, 1).pictures)
+    const PictureSet one_to_one = make_set(assets, window, 1);
+    for (const auto& [file, image] : one_to_one.pictures)
         write_bytes(out / "pictures" / file, kelda::pictures::encode_bmp(image));
+    const std::string& case_file = kelda::case_picture(window)->file;
+    const kelda::RgbaPixels light = light_case(assets, window, one_to_one.pictures.at(case_file));
+    write_bytes(out / kelda::ungrained_picture_asset(case_file, 1),
+                kelda::png::encode(light.width, light.height, kelda::png::Channels::Rgba, light.rgba));
     write_bytes(out / "icon.ico", kelda::pictures::encode_ico(render_icon(assets / "art" / "icon.svg")));
     for (const int f : kFactors) {
         const fs::path dir = out / ("pictures@" + std::to_string(f) + "x");
