@@ -3,10 +3,10 @@
 from disk (file://), with no server and no network: the script inline, and
 the module, the cues, the icon and the picture sets inside as base64, each in
 an element that is never run, which the script's keldaFetch reads in place
-of fetching the file. What only a served page can use (the manifest, the
+of fetching the file, and the start-up picture as a data address. What only a served page can use (the manifest, the
 service worker) is left out.
 
-    single_file.py SITE_DIR OUT --inside NAME...
+    single_file.py SITE_DIR OUT --inside NAME... --start-up PICTURE
 
 The page (SITE_DIR/index.html) marks what changes: each marked line must be
 there, so that a change to the page cannot silently break the packing."""
@@ -22,6 +22,7 @@ def main():
     parser.add_argument('site', type=pathlib.Path)
     parser.add_argument('out', type=pathlib.Path)
     parser.add_argument('--inside', nargs='+', required=True)
+    parser.add_argument('--start-up', required=True)
     args = parser.parse_args()
 
     page = (args.site / 'index.html').read_text(encoding='utf-8')
@@ -40,6 +41,9 @@ def main():
             raise SystemExit(f'single_file.py: index.html has {n} places for {pattern!r}, not one')
 
     replace(r'<link rel="icon" href="favicon.ico">', f'<link rel="icon" href="data:image/x-icon;base64,{icon}">')
+    # The start-up picture, shown while the module compiles, inside too.
+    start_up = base64.b64encode((args.site / args.start_up).read_bytes()).decode('ascii')
+    replace(f'src="{re.escape(args.start_up)}"', f'src="data:image/png;base64,{start_up}"')
     replace(r'<link rel="manifest"[^>]*>\n', '')
     replace(r'<link rel="apple-touch-icon"[^>]*>\n', '')
     replace(r'<script id="kelda-early">.*?</script>', inside)

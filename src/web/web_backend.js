@@ -327,10 +327,12 @@ mergeInto(LibraryManager.library, {
 
     buttonBit: function (b) { return b === 0 ? 1 : b === 1 ? 4 : 2; },
 
-    onPointer: function (e, what) {
+    // (`held`: the place in picture pixels of a press kept while the page
+    // showed its start-up picture, src/web/index.html.)
+    onPointer: function (e, what, held) {
       var P = KeldaPage;
       if (P.over) return;
-      var at = P.place(e), t = P.clock.now();
+      var at = held || P.place(e), t = P.clock.now();
       if (e.pointerType === 'touch') return P.onTouch(e, what, at, t);
       if (what === 'move') {
         // Another button pressed or let go while one is held comes as a move.
@@ -392,6 +394,17 @@ mergeInto(LibraryManager.library, {
         e.preventDefault();
         P.dismiss();
       });
+      // What came while the page showed its start-up picture, in order.
+      if (typeof KeldaStart !== 'undefined') {
+        KeldaStart.take().forEach(function (h) {
+          if (h.key) P.onKey(h.e, h.up);
+          else P.onPointer(h.e, h.what, h.at);
+        });
+      }
+    },
+    // The start-up picture gives way to the canvas, or to a failure's panel.
+    endStartPicture: function () {
+      if (typeof KeldaStart !== 'undefined') KeldaStart.end();
     },
 
     // The pads are listened for once the first frame has been painted: the
@@ -530,6 +543,7 @@ mergeInto(LibraryManager.library, {
       var P = KeldaPage;
       P.settle();
       P.over = true;
+      P.endStartPicture();
       P.canvas.hidden = true;
       P.element('kelda-box').hidden = true;
       P.element('kelda-notice-title').textContent = title;
@@ -633,6 +647,7 @@ mergeInto(LibraryManager.library, {
     var P = KeldaPage;
     P.settle();
     P.canvas.hidden = false;
+    P.endStartPicture();
     P.canvas.focus();
     P.shown = true;
     if (P.factor > 1) P.rescale(P.factor);

@@ -46,6 +46,7 @@ Module.onAbort = function (what) {
   keldaEarly.settle();
   var canvas = document.getElementById('kelda');
   if (canvas) canvas.hidden = true;
+  if (typeof KeldaStart !== 'undefined') KeldaStart.end();
   keldaEarly.notice('Kelda stopped', 'The game stopped with an internal error (' + what + ').\nReload the page to start again.', true);
 };
 

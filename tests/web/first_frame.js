@@ -3,7 +3,7 @@
 // script), on the browser's own clock as on the test's, and so does the
 // screen; the page is titled
 // Kelda, has the icon as its favicon, no scroll bars, and fetches nothing but
-// itself, its script, its module and the two cues, and for keeping (once it
+// itself, its start-up picture, its script, its module and the two cues, and for keeping (once it
 // is up) its manifest and service worker with the files that the worker
 // keeps.
 'use strict';
@@ -51,7 +51,7 @@ run(async (t) => {
     await page.close();
   }
   const fetched = new Set(server.requests);
-  const expected = ['index.html', 'kelda.js', 'kelda.wasm', '2.wav', '1.wav', 'favicon.ico',
+  const expected = ['index.html', 'start-up.png', 'kelda.js', 'kelda.wasm', '2.wav', '1.wav', 'favicon.ico',
                     'manifest.webmanifest', 'service-worker.js', ...builtWorker(t.site).files];
   t.check([...fetched].every((r) => expected.includes(r)), `the page fetched ${[...fetched].join(', ')}`);
   await server.close();

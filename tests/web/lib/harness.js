@@ -31,7 +31,8 @@ function served(name, body) {
   return engine === 'webkit' && /\.html$/.test(name) ? injectPreloads(body) : body;
 }
 
-// Serves `dir`; `files` replaces or adds files by name (null: missing).
+// Serves `dir`; `files` replaces or adds files by name (null: missing; a
+// function: the file is sent once the promise that it returns has settled).
 function serve(dir, files = {}) {
   const requests = [];
   const server = http.createServer((req, res) => {
@@ -43,6 +44,15 @@ function serve(dir, files = {}) {
     }
     requests.push(name);
     let body = Object.prototype.hasOwnProperty.call(files, name) ? files[name] : undefined;
+    if (typeof body === 'function') {
+      const held = body;
+      body = undefined;
+      Promise.resolve(held()).then(() => answer(name, body, res));
+      return;
+    }
+    answer(name, body, res);
+  });
+  function answer(name, body, res) {
     if (body === undefined && !name.includes('..')) {
       try { body = fs.readFileSync(path.join(dir, name)); } catch (_) { body = null; }
     }
@@ -54,7 +64,7 @@ function serve(dir, files = {}) {
     res.writeHead(200, { 'Content-Type': TYPES[path.extname(name)] || 'application/octet-stream',
                          'Cache-Control': 'no-store' });
     res.end(served(name, body));
-  });
+  }
   return new Promise((resolve) => {
     server.listen(0, '127.0.0.1', () => {
       resolve({ url: `http://127.0.0.1:${server.address().port}/`, requests,

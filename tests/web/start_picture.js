@@ -1,0 +1,90 @@
+// The start-up picture that the page shows while its module loads (held
+// back by the test's server): on screen it is, device pixel for device
+// pixel, the composer's start-up picture (kelda-replay of an empty script)
+// enlarged to the factor that the module's first frame will have, at the
+// same place as that frame, at 1 and at a fractional density; a click on
+// GAME and a key pressed while only it is up are handed to the game once it
+// runs, and the game goes on as kelda-replay's of the same script.
+'use strict';
+const { run, clock, enlarged, SPOTS } = require('./lib/harness');
+
+const { GAME } = SPOTS;
+
+// The start-up picture's (or the canvas's) area of a screenshot, in device
+// pixels, and where it lies.
+async function shot(page, id) {
+  const image = await page.screenshot();
+  const r = await page.evaluate((which) => {
+    const b = document.getElementById(which).getBoundingClientRect();
+    return { x: b.left * devicePixelRatio, y: b.top * devicePixelRatio,
+             w: b.width * devicePixelRatio, h: b.height * devicePixelRatio };
+  }, id);
+  const x0 = Math.round(r.x), y0 = Math.round(r.y), w = Math.round(r.w), h = Math.round(r.h);
+  const rgb = Buffer.alloc(w * h * 3);
+  for (let y = 0; y < h; ++y) {
+    image.rgb.copy(rgb, 3 * y * w, 3 * ((y0 + y) * image.width + x0), 3 * ((y0 + y) * image.width + x0 + w));
+  }
+  return { width: w, height: h, rgb, place: [x0, y0, w, h].join(' ') };
+}
+
+// The page with its module held back until `release()`.
+async function heldPage(t, viewport, before) {
+  let release;
+  const coming = new Promise((resolve) => { release = resolve; });
+  const server = await t.serve(t.site, { 'kelda.wasm': () => coming });
+  const page = await t.open(t.browser, server.url, { viewport, before });
+  await page.waitForFunction(() => {
+    const p = document.getElementById('kelda-start');
+    return p && !p.hidden && p.complete && p.naturalWidth > 0;
+  }, { timeout: 20000 });
+  // Painted: two frames later.
+  await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(() => r()))));
+  return { page, server, release };
+}
+
+run(async (t) => {
+  const start = t.reference([]);
+  const views = [
+    { viewport: { width: 600, height: 400 }, factor: 1 },
+    // 2532 x 1170 device pixels: factor 4 at a place of a third of a CSS pixel.
+    { viewport: { width: 844, height: 390, deviceScaleFactor: 3 }, factor: 4 },
+  ];
+  for (const { viewport, factor } of views) {
+    const what = `at ${viewport.width} x ${viewport.height} @ ${viewport.deviceScaleFactor || 1}`;
+    const { page, server, release } = await heldPage(t, viewport);
+    const early = await shot(page, 'kelda-start');
+    const { width, height, rgb } = early;
+    t.same({ width, height, rgb }, enlarged(start.end, factor), `the start-up picture ${what}`);
+    t.check(await page.evaluate(() => document.getElementById('kelda').hidden), `${what}: the canvas shows before its module`);
+    release();
+    await clock.idle(page);
+    const frame = await shot(page, 'kelda');
+    t.check(frame.place === early.place, `${what}: the first frame lies at ${frame.place}, the start-up picture at ${early.place}`);
+    t.check(await page.evaluate(() => !document.getElementById('kelda-start')), `${what}: the start-up picture stays`);
+    await t.clean(page, what);
+    await page.close();
+    await server.close();
+  }
+
+  // A click on GAME, then P, while only the picture is up: the game starts,
+  // and pauses, once the module runs.
+  const { page, server, release } = await heldPage(t, { width: 600, height: 400 });
+  const spot = await page.evaluate((x, y) => {
+    const r = document.getElementById('kelda-start').getBoundingClientRect();
+    return { x: r.left + (x + 0.5) * r.width / 373, y: r.top + (y + 0.5) * r.height / 229 };
+  }, ...GAME);
+  await page.mouse.move(spot.x, spot.y);
+  await page.mouse.down();
+  await page.mouse.up();
+  await page.keyboard.press('KeyP');
+  release();
+  await page.waitForFunction(() => !document.getElementById('kelda').hidden, { timeout: 20000 });
+  const now = await clock.idle(page);
+  const ref = t.reference([`0 press ${GAME[0]} ${GAME[1]} left`, `0 release ${GAME[0]} ${GAME[1]} left`,
+                           '0 key 80', '0 keyup 80', `${now} idle`]);
+  t.has(ref, 'GAME and P before the module', /playing=1 .*paused=1 /);
+  t.same(await t.canvasRgb(page), ref.end, 'GAME clicked and P pressed before the module came');
+  await t.clean(page, 'the early click');
+  await page.close();
+  await server.close();
+});
