@@ -189,7 +189,8 @@ if node:
 web = {k: v for r in pairs("web.txt") for k, v in r.items()}
 if web:
     rows.append(("web: page weight, gzipped", fmt(web["page_gzip_bytes"] / 1024, " KB", 1),
-                 f"HTML {web['html'] / 1024:.1f} + script {web['script'] / 1024:.1f} + module "
+                 f"HTML {web['html'] / 1024:.1f} + start-up picture {web.get('start_up', 0) / 1024:.1f} + "
+                 f"script {web['script'] / 1024:.1f} + module "
                  f"{web['module'] / 1024:.1f} KB; target <= 200 KB"))
     rows.append(("web: module size", fmt(web["module_bytes"] / 1024, " KB", 1), "kelda.wasm as served, uncompressed"))
     for r in pairs("web.txt"):

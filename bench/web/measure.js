@@ -58,8 +58,9 @@ async function keptVisits(browser, url, runs) {
 }
 
 // A first visit with a click on GAME sent as soon as the page can take it
-// (the picture is up): when, after navigation, the click was sent and the
-// press handled (the first put of the canvas after the page had it).
+// (a picture is up: the start-up picture, or the canvas): when, after
+// navigation, the click was sent and the press handled (the first put of
+// the canvas after the page had it).
 async function earlyClick(browser, url) {
   const context = await browser.createBrowserContext();
   try {
@@ -77,16 +78,24 @@ async function earlyClick(browser, url) {
       };
     });
     const loading = page.goto(url);
-    await page.waitForFunction(() => { const c = document.getElementById('kelda'); return c && !c.hidden; }, { polling: 1 });
-    await clickGame(page);
+    await page.waitForFunction(() => {
+      const c = document.getElementById('kelda'), s = document.getElementById('kelda-start');
+      return (c && !c.hidden) || (s && !s.hidden && s.complete);
+    }, { polling: 1 });
+    await clickGame(page, 'kelda-start');
     await page.waitForFunction(() => globalThis.keldaClick.handled >= 0);
     await loading;
     return await page.evaluate(() => globalThis.keldaClick);
   } finally { await context.close(); }
 }
 
-async function clickGame(page) {
-  const game = await at(page, ...SPOTS.GAME);
+async function clickGame(page, early) {
+  // Where the start-up picture is still up, on it: it lies where the canvas will.
+  const onEarly = early && await page.evaluate((id) => !!document.getElementById(id), early);
+  const game = onEarly ? await page.evaluate((id, x, y) => {
+    const r = document.getElementById(id).getBoundingClientRect();
+    return { x: r.left + (x + 0.5) * r.width / 373, y: r.top + (y + 0.5) * r.height / 229 };
+  }, early, ...SPOTS.GAME) : await at(page, ...SPOTS.GAME);
   await page.mouse.click(game.x, game.y);
 }
 
@@ -116,8 +125,10 @@ async function main() {
   const browser = chromium.raw;  // puppeteer's own, for its contexts and Chromium's task metrics
   const out = [];
   try {
-    const weight = ['index.html', 'kelda.js', 'kelda.wasm'].map((f) => zlib.gzipSync(fs.readFileSync(path.join(site, f)), { level: 9 }).length);
-    out.push(`page_gzip_bytes=${weight.reduce((a, b) => a + b, 0)} html=${weight[0]} script=${weight[1]} module=${weight[2]}`);
+    // The page as its first visit takes it: with the start-up picture that it shows while the module loads.
+    const weight = ['index.html', 'start-up.png', 'kelda.js', 'kelda.wasm'].map((f) => zlib.gzipSync(fs.readFileSync(path.join(site, f)), { level: 9 }).length);
+    out.push(`page_gzip_bytes=${weight.reduce((a, b) => a + b, 0)} html=${weight[0]} start_up=${weight[1]} ` +
+             `script=${weight[2]} module=${weight[3]}`);
     // Each picture set beside the page, as fetched (PNG files, and its glyphs), and its case's file.
     for (const scale of [2, 3, 4]) {
       const dir = path.join(site, `pictures@${scale}x`);

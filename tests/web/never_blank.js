@@ -2,7 +2,7 @@
 // blank page: the module missing, cut in half or not a module; the script
 // missing; a script that never runs (the time limit); index.html opened from
 // disk; JavaScript turned off. The panel names what failed and says what to
-// do, and no game picture is drawn.
+// do, and no game picture is drawn (nor the start-up picture left up).
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -19,8 +19,8 @@ function shown(page, panel) {
     const p = document.getElementById(id) || document.querySelector(id);
     const box = p && p.getBoundingClientRect();
     const up = !!p && !p.hidden && box.width > 100 && box.height > 50 && getComputedStyle(p).display !== 'none';
-    const canvas = document.getElementById('kelda');
-    return { text: up ? p.innerText : '', drawn: !canvas.hidden || canvas.width !== 300,
+    const canvas = document.getElementById('kelda'), early = document.getElementById('kelda-start');
+    return { text: up ? p.innerText : '', drawn: !canvas.hidden || canvas.width !== 300 || (!!early && !early.hidden),
              again: !document.getElementById('kelda-again').hidden };
   }, panel);
 }
