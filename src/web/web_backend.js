@@ -206,36 +206,14 @@ mergeInto(LibraryManager.library, {
       return Object.keys(KeldaBuild.sets).reduce(function (m, k) { return m | (1 << Number(k)); }, 2);
     },
 
-    // The picture at the largest whole factor that fits the viewport, counted
-    // in device pixels, and among those the largest that a picture set draws
-    // sharply (toolkit/sharp_factor.h). The canvas is laid out at its size in
-    // device pixels and brought to CSS pixels by a transform, which, unlike
-    // a fractional CSS size or place, the browser does not round to whole
-    // CSS pixels: so each picture pixel is exactly `factor` device pixels, at
-    // a whole device pixel, at any density. A viewport smaller than the 1:1
-    // picture gets it scaled down smoothly to fit, the one size that is not a
-    // whole factor.
+    // The picture at the largest whole factor that fits the viewport, in
+    // device pixels, that a picture set draws sharply (toolkit/sharp_factor.h),
+    // placed on whole device pixels as the start-up picture was (index.html,
+    // KeldaStart.place).
     layout: function () {
       var P = KeldaPage, c = P.canvas;
-      var dpr = window.devicePixelRatio || 1;
-      var root = document.documentElement;
-      var vw = Math.round(root.clientWidth * dpr), vh = Math.round(root.clientHeight * dpr);
-      var fit = Math.min(Math.floor(vw / P.width), Math.floor(vh / P.height));
-      var f = 1, w, h;
-      if (fit >= 1) {
-        f = _kelda_web_sharp_factor(fit, P.setMask());
-        w = P.width * f;
-        h = P.height * f;
-      } else {
-        var shrink = Math.min(vw / P.width, vh / P.height);
-        w = Math.max(1, Math.floor(P.width * shrink));
-        h = Math.max(1, Math.floor(P.height * shrink));
-      }
-      var left = Math.max(0, Math.floor((vw - w) / 2)), top = Math.max(0, Math.floor((vh - h) / 2));
-      c.classList.toggle('kelda-smooth', fit < 1);
-      c.style.width = w + 'px';
-      c.style.height = h + 'px';
-      c.style.transform = 'translate(' + left / dpr + 'px, ' + top / dpr + 'px) scale(' + 1 / dpr + ')';
+      var placed = KeldaStart.place(c, function (fit) { return _kelda_web_sharp_factor(fit, P.setMask()); });
+      var f = placed.factor, dpr = placed.dpr;
       c.style.setProperty('--kelda-dpr', String(dpr));
       if (f !== P.factor) {
         P.factor = f;
