@@ -230,9 +230,10 @@ slow = {k: v for r in pairs("slow-link.txt") for k, v in r.items()}
 if "slow_sharp_ms" in slow:
     link = (f"{slow['link_bytes_per_s'] * 8 / 1e6:.1f} Mbit/s, {slow['rtt_ms']:.0f} ms, HTTPS gzipped; "
             f"a first visit at {slow['viewport_w']:.0f} x {slow['viewport_h']:.0f} (factor {slow['factor']:.0f})")
-    rows.append(("web, slow link: first frame", fmt(slow["slow_first_frame_ms"], " ms"),
-                 f"{link}, HTTP/2, median of {slow['slow_runs']:.0f}; the module in at "
-                 f"{slow['slow_wasm_end_ms']:,.0f} ms"))
+    rows.append(("web, slow link: first frame, whole", fmt(slow["slow_first_frame_ms"], " ms"),
+                 f"{link}, HTTP/2, median of {slow['slow_runs']:.0f}: the page's start-up picture loaded, or the "
+                 f"module's first frame if sooner ({slow['slow_module_frame_ms']:,.0f} ms; the module in at "
+                 f"{slow['slow_wasm_end_ms']:,.0f} ms); first paint {slow['slow_fcp_ms']:,.0f} ms"))
     rows.append(("web, slow link: sharp picture", fmt(slow["slow_sharp_ms"], " ms"),
                  f"the 3x set shown; runs {slow['slow_sharp_min_ms']:,.0f} to {slow['slow_sharp_max_ms']:,.0f} ms; "
                  f"its case asked at {slow['slow_case_start_ms']:,.0f}, in at {slow['slow_case_end_ms']:,.0f} ms; "
@@ -240,7 +241,7 @@ if "slow_sharp_ms" in slow:
                  f"{slow['slow_requests_to_sharp']:.0f} requests; target <= 3,000 ms"))
     if "slow_h1_sharp_ms" in slow:
         rows.append(("web, slow link, HTTP/1.1: sharp picture", fmt(slow["slow_h1_sharp_ms"], " ms"),
-                     f"first frame {slow['slow_h1_first_frame_ms']:,.0f} ms; a host without HTTP/2 "
+                     f"first frame whole {slow['slow_h1_first_frame_ms']:,.0f} ms; a host without HTTP/2 "
                      f"(up to 6 connections, one request at a time on each), median of {slow['slow_h1_runs']:.0f}"))
     rows.append(("web, slow link: the link's own check", fmt(slow["check_alone_ms"], " ms"),
                  f"400,000 B on a new connection, the model {slow['check_alone_model_ms']:,.0f} ms "

@@ -3,13 +3,16 @@
 // (link.js), in Debian's Chromium headless at 1280 x 720 CSS pixels at 1
 // device pixel to each, where the page draws at factor 3 from the 3x picture
 // set. Each run is a first visit in a fresh context (no HTTP cache, no
-// service worker); it gives the time from navigation to the first frame
-// (first contentful paint) and to the sharp picture: the frame after the last
-// put on the canvas once it holds the 3x set's pixels (a canvas 3 x 373
-// pixels wide, read back and compared with kelda-replay's start-up picture
-// at factor 3), with where the time went (the module's and the case
-// picture's arrival, from the page's resource timing) and the bytes that the
-// link carried by then. The host speaks HTTP/2, as hosts do today; the same
+// service worker); it gives the time from navigation to the first paint
+// (first contentful paint: on this link, the top rows of the page's start-up
+// picture), to the first frame whole (that picture loaded, or the module's
+// first put, whichever comes first; and the module's first put alone), and to
+// the sharp picture: the frame after the last put on the canvas once it holds
+// the 3x set's pixels (a canvas 3 x 373 pixels wide, read back and compared
+// with kelda-replay's start-up picture at factor 3); with where the time went
+// (the module's and the case picture's arrival, from the page's resource
+// timing) and the bytes that the link carried by then. The host speaks
+// HTTP/2, as hosts do today; the same
 // runs follow from a host that speaks HTTP/1.1 alone.
 //
 // First the link itself is checked with Node's own clients: 400,000 bytes
@@ -42,9 +45,15 @@ const say = (text) => process.stderr.write(`bench (slow link): ${text}\n`);
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // Each put on a canvas, with its canvas's width and the moment of the frame
-// that shows it; put in before the page's own script.
+// that shows it, and the moment of the frame that shows the page's start-up
+// picture whole (an image, painted row by row as its bytes come); put in
+// before the page's own script.
 const WATCH_PUTS = `(() => {
   const puts = globalThis.keldaPuts = [];
+  globalThis.keldaStartWhole = -1;
+  document.addEventListener('load', (e) => {
+    if (e.target.id === 'kelda-start') requestAnimationFrame(() => { globalThis.keldaStartWhole = performance.now(); });
+  }, true);
   const put = CanvasRenderingContext2D.prototype.putImageData;
   CanvasRenderingContext2D.prototype.putImageData = function (...args) {
     const result = put.apply(this, args);
@@ -154,7 +163,9 @@ async function visit(browser, server, reference) {
       const puts = globalThis.keldaPuts, resource = (end) => performance.getEntriesByType('resource')
         .find((e) => e.name.endsWith(end)) || { startTime: NaN, responseEnd: NaN, nextHopProtocol: '' };
       const wasm = resource('/kelda.wasm'), cased = resource('/pictures@3x/case-ungrained.png');
-      return { fcp: paint ? paint.startTime : NaN, sharp: puts[puts.length - 1].frame, wasm: wasm.responseEnd,
+      const whole = [puts[0].frame, globalThis.keldaStartWhole].filter((v) => v >= 0);
+      return { fcp: paint ? paint.startTime : NaN, whole: Math.min(...whole), put: puts[0].frame,
+               sharp: puts[puts.length - 1].frame, wasm: wasm.responseEnd,
                caseStart: cased.startTime, caseEnd: cased.responseEnd, origin: performance.timeOrigin,
                protocol: wasm.nextHopProtocol };
     });
@@ -166,7 +177,8 @@ async function visit(browser, server, reference) {
         `${r.name} HTTP/${r.version} (${r.dest}) ${r.status}${r.gzip ? ' gzip' : ''} ${r.bytes} B, ` +
         `asked ${(r.asked - t.origin).toFixed(0)}, first byte ${(r.started - t.origin).toFixed(0)}, ` +
         `last ${r.ended ? (r.ended - t.origin).toFixed(0) : '-'} ms\n`).join('') +
-        `first frame ${t.fcp.toFixed(0)}, sharp ${t.sharp.toFixed(0)} ms\n\n`);
+        `first paint ${t.fcp.toFixed(0)}, first frame whole ${t.whole.toFixed(0)}, the module's ${t.put.toFixed(0)}, ` +
+        `sharp ${t.sharp.toFixed(0)} ms\n\n`);
     }
     await page.close();
     return t;
@@ -185,7 +197,8 @@ async function visits(browser, server, reference, prefix, protocol) {
   const seen = runs.map((r) => r.protocol).filter((p) => p !== protocol);
   if (seen.length) throw new Error(`the page came over ${seen[0]}, not ${protocol}`);
   const m = (k) => median(runs.map((r) => r[k])).toFixed(1);
-  return `${prefix}_first_frame_ms=${m('fcp')} ${prefix}_sharp_ms=${m('sharp')} ` +
+  return `${prefix}_fcp_ms=${m('fcp')} ${prefix}_first_frame_ms=${m('whole')} ${prefix}_module_frame_ms=${m('put')} ` +
+         `${prefix}_sharp_ms=${m('sharp')} ` +
          `${prefix}_sharp_min_ms=${Math.min(...runs.map((r) => r.sharp)).toFixed(1)} ` +
          `${prefix}_sharp_max_ms=${Math.max(...runs.map((r) => r.sharp)).toFixed(1)} ` +
          `${prefix}_wasm_end_ms=${m('wasm')} ${prefix}_case_start_ms=${m('caseStart')} ${prefix}_case_end_ms=${m('caseEnd')} ` +
