@@ -129,15 +129,15 @@ async function main() {
     const weight = ['index.html', 'start-up.png', 'kelda.js', 'kelda.wasm'].map((f) => zlib.gzipSync(fs.readFileSync(path.join(site, f)), { level: 9 }).length);
     out.push(`page_gzip_bytes=${weight.reduce((a, b) => a + b, 0)} html=${weight[0]} start_up=${weight[1]} ` +
              `script=${weight[2]} module=${weight[3]}`);
-    // Each picture set beside the page, as fetched (PNG files, and its glyphs), and its case's file.
-    for (const scale of [2, 3, 4]) {
-      const dir = path.join(site, `pictures@${scale}x`);
-      if (!fs.existsSync(dir)) continue;
-      const files = fs.readdirSync(dir).map((f) => path.join(dir, f))
-        .concat([`glyphs@${scale}x.txt`, `glyphs@${scale}x.png`].map((f) => path.join(site, f)));
-      const bytes = files.reduce((a, f) => a + fs.statSync(f).size, 0);
-      const caseBytes = fs.readdirSync(dir).filter((f) => /^case[-.]/.test(f))
-        .reduce((a, f) => a + fs.statSync(path.join(dir, f)).size, 0);
+    // Each picture set as the page fetches it (its pictures and its glyphs), and its case's file: the
+    // files that the build lists in kelda.js, since a build folder used before may hold files of older sets.
+    const build = /var KeldaBuild\s*=\s*(\{[^;]*\})\s*[;,]/.exec(fs.readFileSync(path.join(site, 'kelda.js'), 'utf8'));
+    if (!build) throw new Error('kelda.js does not list its picture sets (KeldaBuild)');
+    const sets = new Function(`return ${build[1]};`)().sets;
+    for (const scale of Object.keys(sets)) {
+      const size = (f) => fs.statSync(path.join(site, f)).size;
+      const bytes = sets[scale].reduce((a, f) => a + size(f), 0);
+      const caseBytes = sets[scale].filter((f) => /\/case[-.]/.test(f)).reduce((a, f) => a + size(f), 0);
       out.push(`set=${scale} set_bytes=${bytes} case_bytes=${caseBytes}`);
     }
     out.push(`module_bytes=${fs.statSync(path.join(site, 'kelda.wasm')).size}`);
