@@ -32,7 +32,7 @@ const os = require('os');
 const path = require('path');
 const { serveOverLink } = require('./link');
 const { find } = require('../../tests/web/lib/engines');
-const { canvasRgb } = require('../../tests/web/lib/harness');
+const { canvasRgb, readBmp } = require('../../tests/web/lib/harness');
 
 const [site, replay, outFile] = process.argv.slice(2);
 const RUNS = Number(process.env.BENCH_SLOW_RUNS || 3);
@@ -63,24 +63,6 @@ const WATCH_PUTS = `(() => {
     return result;
   };
 })()`;
-
-// A 24-bit bitmap as kelda-replay writes it, as RGB bytes, rows top-down.
-function readBmp(file) {
-  const b = fs.readFileSync(file);
-  const offset = b.readUInt32LE(10), width = b.readInt32LE(18), h = b.readInt32LE(22);
-  const height = Math.abs(h), stride = (width * 3 + 3) & ~3;
-  const rgb = Buffer.alloc(width * height * 3);
-  for (let y = 0; y < height; ++y) {
-    const row = offset + stride * (h > 0 ? height - 1 - y : y);
-    for (let x = 0; x < width; ++x) {
-      const i = row + 3 * x, o = 3 * (y * width + x);
-      rgb[o] = b[i + 2];
-      rgb[o + 1] = b[i + 1];
-      rgb[o + 2] = b[i];
-    }
-  }
-  return { width, height, rgb };
-}
 
 // Milliseconds until every byte of `name` has come over a new HTTP/1.1 connection.
 function fetchOne(url, name) {

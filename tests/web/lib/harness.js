@@ -288,7 +288,7 @@ const clock = {
 const SPOTS = { GAME: [338, 32], EXIT: [338, 59], PAUSE: [32, 35], SOUND: [32, 63],
                 RIGHT_BUTTON: [339, 177], LEFT_BUTTON: [33, 179] };
 
-module.exports = { run, at, clock, serve, launch, canvasRgb, canvasShot, enlarged, SPOTS, ENGINES };
+module.exports = { run, at, clock, serve, launch, canvasRgb, canvasShot, enlarged, readBmp, SPOTS, ENGINES };
 
 // A game played through the page with real input, written down as the
 // replay script that gives the same game headless, so that every picture can
