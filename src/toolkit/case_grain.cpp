@@ -110,21 +110,30 @@ std::vector<Area> same_grain_areas(const WindowDescription& d) {
     return out;
 }
 
-void CaseGrain::apply(Pixels& plastic, int factor) const {
-    const int w = plastic.width / factor, h = plastic.height / factor;
-    if (factor == 1) {
-        apply(plastic, 1, nullptr, {0, 0, w, h}, w, h);
-        return;
+void CaseGrain::local(int area, int x, int y, int scale, int& gx, int& gy) const {
+    gx = x;
+    gy = y;
+    if (area < 0) return;
+    gx = x - areas_[size_t(area)].x * scale + 1000;
+    gy = y - areas_[size_t(area)].y * scale + 1000;
+}
+
+void CaseGrain::apply(Pixels& plastic) const {
+    // One hash a pixel gives grain and fleck.
+    const int w = plastic.width, h = plastic.height;
+    const AreaMap area_of(areas_, {0, 0, w + 1, h + 1});
+    for (int y = 0; y < h; ++y) {
+        uint32_t* row = plastic.row(y);
+        for (int x = 0; x < w; ++x) {
+            int gx, gy;
+            local(area_of(x, y), x, y, 1, gx, gy);
+            const uint32_t hv = hash(kSeed, gx, gy);
+            const int d = int(hv & 7) - 4 + fleck_shift(hv);
+            const uint32_t p = row[x];
+            auto shift = [&](int v) { return v + d * v / 215; };
+            row[x] = with_channels(shift(channel(p, 16)), shift(channel(p, 8)), shift(channel(p, 0)));
+        }
     }
-    // Larger, the bare plastic as a case without its grain that nothing covers.
-    RgbaPixels bare{plastic.width, plastic.height, std::vector<uint8_t>(plastic.data.size() * 4)};
-    for (size_t i = 0; i < plastic.data.size(); ++i) {
-        const uint32_t p = plastic.data[i];
-        bare.rgba[4 * i] = channel(p, 16);
-        bare.rgba[4 * i + 1] = channel(p, 8);
-        bare.rgba[4 * i + 2] = channel(p, 0);
-    }
-    apply(plastic, factor, bare.rgba.data(), {0, 0, w, h}, w, h);
 }
 
 void CaseGrain::speckle(const RgbaPixels& ungrained, int factor, Pixels& out) const {
@@ -142,34 +151,9 @@ void CaseGrain::speckle(const RgbaPixels& ungrained, int factor, Area place, int
 
 void CaseGrain::apply(Pixels& plastic, int factor, const uint8_t* ungrained, Area place, int w, int h) const {
     // The flecks that reach into `place` lie in it or one pixel around it.
-    const int fx0 = factor == 1 ? 0 : std::max(place.x - 1, 0), fx1 = factor == 1 ? w : std::min(place.x + place.w, w);
-    const int fy0 = factor == 1 ? 0 : std::max(place.y - 1, 0), fy1 = factor == 1 ? h : std::min(place.y + place.h, h);
+    const int fx0 = std::max(place.x - 1, 0), fx1 = std::min(place.x + place.w, w);
+    const int fy0 = std::max(place.y - 1, 0), fy1 = std::min(place.y + place.h, h);
     const AreaMap area_of(areas_, {fx0, fy0, fx1 - fx0 + 1, fy1 - fy0 + 1});
-    // Grain and fleck coordinates: inside an area, from the area's corner.
-    auto local = [&](int area, int x, int y, int scale, int& gx, int& gy) {
-        gx = x;
-        gy = y;
-        if (area < 0) return;
-        gx = x - areas_[size_t(area)].x * scale + 1000;
-        gy = y - areas_[size_t(area)].y * scale + 1000;
-    };
-
-    if (factor == 1) {
-        // The 1:1 case, whole: one hash a pixel gives grain and fleck.
-        for (int y = 0; y < h; ++y) {
-            uint32_t* row = plastic.row(y);
-            for (int x = 0; x < w; ++x) {
-                int gx, gy;
-                local(area_of(x, y), x, y, 1, gx, gy);
-                const uint32_t hv = hash(kSeed, gx, gy);
-                const int d = int(hv & 7) - 4 + fleck_shift(hv);
-                const uint32_t p = row[x];
-                auto shift = [&](int v) { return v + d * v / 215; };
-                row[x] = with_channels(shift(channel(p, 16)), shift(channel(p, 8)), shift(channel(p, 0)));
-            }
-        }
-        return;
-    }
 
     // A fleck shades a pixel closer to its centre than this, in 1:1 pixels;
     // the small margin keeps every pixel that it shades at all.

@@ -44,13 +44,12 @@ public:
     explicit CaseGrain(std::vector<Area> same_grain) : areas_(std::move(same_grain)) {}
     explicit CaseGrain(const WindowDescription& description) : CaseGrain(same_grain_areas(description)) {}
 
-    // Speckles the plastic, drawn at `factor` times the 1:1 case (its width
-    // and height are multiples of `factor`).
-    void apply(Pixels& plastic, int factor) const;
+    // Speckles the plastic of the 1:1 case in place.
+    void apply(Pixels& plastic) const;
     // The finished case from the case without its grain (`factor` > 1):
     // its colours with the print already laid over the plastic, and as alpha
     // how much of the plastic the print covers at each pixel. Where the print
-    // covers none of it, the pixel is speckled as apply() speckles the bare
+    // covers none of it, the pixel gets the grain and flecks of the bare
     // plastic; where it covers all, the pixel keeps its colour; in between,
     // the speckle shifts the colour by the share of the plastic that shows.
     void speckle(const RgbaPixels& ungrained, int factor, Pixels& out) const;
@@ -62,9 +61,11 @@ public:
 
 private:
     // Into `plastic` (already of its size), the part `place` of a case of w x h
-    // 1:1 pixels: at 1:1 the whole case, speckled in place (`ungrained` is
-    // unused); larger, from `ungrained` (RGBA).
+    // 1:1 pixels drawn at `factor` > 1 times, from `ungrained` (RGBA).
     void apply(Pixels& plastic, int factor, const uint8_t* ungrained, Area place, int w, int h) const;
+    // Grain and fleck coordinates of a pixel at `scale`: inside a same-grain
+    // area (`area` >= 0), from the area's corner.
+    void local(int area, int x, int y, int scale, int& gx, int& gy) const;
     std::vector<Area> areas_;
 };
 

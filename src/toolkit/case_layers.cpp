@@ -57,7 +57,7 @@ void speckle_one_to_one(const RgbaPixels& light, const CaseGrain& grain, Pixels&
     }
     // The 1:1 grain shifts each pixel by its own place alone, so the whole
     // picture is speckled and the print's pixels are put back after.
-    grain.apply(out, 1);
+    grain.apply(out);
     in = light.rgba.data();
     for (uint32_t& p : out.data) {
         if (in[3]) p = rgb_pixel(in[0], in[1], in[2]);
@@ -67,7 +67,7 @@ void speckle_one_to_one(const RgbaPixels& light, const CaseGrain& grain, Pixels&
 
 RgbaPixels make_light_case(const Pixels& plastic, const Pixels& finished, const CaseGrain& grain) {
     Pixels speckled = plastic;
-    grain.apply(speckled, 1);
+    grain.apply(speckled);
     RgbaPixels out{plastic.width, plastic.height, std::vector<uint8_t>(plastic.data.size() * 4)};
     for (size_t i = 0; i < plastic.data.size(); ++i) {
         const bool bare = speckled.data[i] == finished.data[i];

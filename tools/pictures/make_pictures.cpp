@@ -245,7 +245,7 @@ Image render_case(const fs::path& svg, int w, int h, const kelda::CaseGrain& gra
     Canvas canvas(w, h);
     drawing.render(canvas, "#plastic");
     kelda::Pixels plastic = opaque_plastic(canvas);
-    grain.apply(plastic, 1);
+    grain.apply(plastic);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const std::uint32_t p = plastic.row(y)[x];
