@@ -17,7 +17,8 @@
 # edition, runs every test in a normal build (the web edition's in Debian's
 # Chromium among them) and again in a build with AddressSanitizer and
 # UndefinedBehaviorSanitizer, then a short fuzzing campaign from the committed
-# seeds in a clang build.
+# seeds in a clang build; it fails at the end if the tests left anything in the
+# source tree that git shows (tools/clean_tree.sh).
 
 BUILD      ?= build
 BUILD_SAN  ?= build-sanitize
@@ -98,6 +99,7 @@ run: setup-run build
 	./$(BUILD)/kelda
 
 test: setup-test setup-web-tests
+	bash tools/clean_tree.sh before $(BUILD)/source-tree-before.txt
 	$(call configure_and_build,$(BUILD),$(WERROR) -DKELDA_WEB_SITE=$(CURDIR)/$(BUILD_WEB) \
 	  -DKELDA_WINDOWS_BUILD=$(CURDIR)/$(BUILD_WINDOWS))
 	$(MAKE) --no-print-directory web-build
@@ -111,6 +113,7 @@ test: setup-test setup-web-tests
 	  cmake --build $(BUILD_FUZZ) -j $(JOBS) --target play_fuzzer wave_fuzzer replay_fuzzer && \
 	  ctest --test-dir $(BUILD_FUZZ) --output-on-failure -j 2; \
 	else echo "No clang++ here: no fuzzing campaign"; fi
+	bash tools/clean_tree.sh after $(BUILD)/source-tree-before.txt
 
 # Every fuzz target for FUZZ_SECONDS from the committed seeds; what it finds
 # new stays in $(BUILD_FUZZ)/fuzz/work, crashes beside it.
