@@ -1,6 +1,7 @@
 # Keeps each folder of src/ to its layer: the rules and the portable toolkit
-# include no platform, a platform includes no other one, and only posix/ and
-# windows/ include their operating system's headers. Run by `make test`:
+# include no platform, the toolkit never includes the rules (it serves any
+# game), a platform includes no other one, and only posix/ and windows/
+# include their operating system's headers. Run by `make test`:
 #   cmake -DROOT=<project> -P cmake/check_layers.cmake
 # Fails, naming each file, line and include, at the first folder that breaks it.
 
@@ -12,10 +13,11 @@ set(posix "<(unistd|fcntl|poll|dlfcn|pthread|dirent|termios|spawn|signal)\\.h>|<
 set(windows "<(windows|winuser|winbase|shellapi|shlobj|objbase|mmsystem|dbt|versionhelpers)\\.h>")
 set(desktop "\"desktop/[^\"]*\"")
 set(web "\"web/[^\"]*\"")
+set(rules "\"main\\.h\"")
 
 set(layers
   "rules|src/main.*|${sdl}|${emscripten}|${posix}|${windows}|${desktop}|${web}"
-  "toolkit|src/toolkit/*|${sdl}|${emscripten}|${posix}|${windows}|${desktop}|${web}"
+  "toolkit|src/toolkit/*|${sdl}|${emscripten}|${posix}|${windows}|${desktop}|${web}|${rules}"
   "desktop|src/desktop/*|${emscripten}|${posix}|${windows}|${web}"
   "desktop/posix|src/desktop/posix/*|${emscripten}|${windows}|${web}"
   "desktop/windows|src/desktop/windows/*|${emscripten}|${posix}|${web}"

@@ -13,6 +13,7 @@ set(cases
   "src/toolkit/clicks.h|<windows.h>"
   "src/toolkit/application.cpp|\"desktop/sdl_backend.h\""
   "src/toolkit/application.h|\"web/web_backend.h\""
+  "src/toolkit/player.cpp|\"main.h\""
   "src/main.cpp|\"desktop/keys.h\""
   "src/desktop/sdl_backend.cpp|<fcntl.h>"
   "src/desktop/wave.cpp|\"web/web_keys.h\""
