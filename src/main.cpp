@@ -182,8 +182,9 @@ void TForm1::down() {
         kelda::Sprite* marks[] = {&Label2, &Label3, &Label4};
         for (int i = 0; i < g.drops / 2 && i < 3; ++i) marks[i]->Show();
     }
-    if (g.drops < kLastDrop) start();
-    if (g.drops >= kLastDrop) {  // game over
+    if (g.drops < kLastDrop) {
+        start();
+    } else {  // game over
         g.playing = false;
         Timer1.SetEnabled(false);
     }
@@ -303,13 +304,10 @@ void TForm1::FormKeyUp(uint16_t) {
 // Goes by whether the timer runs, not by `paused`.
 void TForm1::pause_toggle() {
     GameState& g = state;
-    if (g.playing && Timer1.Enabled()) {
-        Timer1.SetEnabled(false);
-        g.paused = true;
-    } else if (g.playing) {
+    if (g.playing && !Timer1.Enabled()) {
         Timer1.SetEnabled(true);
         g.paused = false;
-    } else {
+    } else {  // a running game pauses; with no game, the timer stays off
         Timer1.SetEnabled(false);
         g.paused = true;
     }

@@ -14,7 +14,7 @@ class Application;
 
 // Every variable of the game, in one flat record.
 struct GameState {
-    int32_t phase1 = 0, phase2 = 0, phase3 = 0;  // flight phase of each column's food, 1..10
+    int32_t phase1 = 0, phase2 = 0, phase3 = 0;  // flight phase of each column's food, 1..10 (0 before the first game)
     int32_t score = 0;
     int32_t lastspeedup = 0;  // the score at the last 25-point speed-up
     int32_t speed = 0;        // step divisor: a step comes when tick reaches it

@@ -27,6 +27,8 @@
 #include "toolkit/backend.h"
 #include "toolkit/pad_mapping.h"
 
+#include <SDL_gamecontroller.h>
+
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -35,7 +37,6 @@
 #include <vector>
 
 union SDL_Event;
-struct _SDL_GameController;
 
 namespace kelda {
 
@@ -82,13 +83,13 @@ public:
 
 private:
     struct Pad {
-        _SDL_GameController* controller;
+        SDL_GameController* controller;
         int32_t id;  // SDL_JoystickID
         PadMapping mapping;
         bool timed;  // read every kUpdateEveryMs: no node to watch
     };
     void open(int device_index, int64_t now_ms);
-    bool watch_node(_SDL_GameController* controller, int32_t id);
+    bool watch_node(SDL_GameController* controller, int32_t id);
     void push_wake(int kind, int32_t id) const;
     void say(const std::string& what) const;
     void close(int32_t id, std::deque<InputEvent>& out);

@@ -50,7 +50,10 @@ bool read_component(const std::string& kind, int line, Words& words, ComponentSp
     }
     if (kind == "timer") {
         c.kind = ComponentKind::Timer;
-        return static_cast<bool>(words >> c.name >> c.interval_ms);
+        if (!(words >> c.name >> c.interval_ms)) return false;
+        // A timer falls due every interval: a period of none would never end a tick.
+        if (c.interval_ms <= 0) fail(line, "a timer's interval must be at least 1 ms");
+        return true;
     }
     fail(line, "unknown kind '" + kind + "'");
 }

@@ -44,11 +44,10 @@ EMSCRIPTEN_KEEPALIVE int kelda_web_key(const char* code, const char* key, int ct
 // (-32768 to 32767); what 2, the pad has gone. The desktop's mapping makes
 // keys and clicks of it, queued as the page's own.
 EMSCRIPTEN_KEEPALIVE void kelda_web_pad(int pad, int what, int code, int value);
+void kelda_web_pad(int pad, int what, int code, int value) { kelda::web_pad(pad, what, code, value); }
 
 // The factor that the page shows the picture at when `fit` fits, with the
 // picture sets `sets` beside it (bit s for the set drawn at s times).
-void kelda_web_pad(int pad, int what, int code, int value) { kelda::web_pad(pad, what, code, value); }
-
 EMSCRIPTEN_KEEPALIVE int kelda_web_sharp_factor(int fit, int sets) {
     return kelda::sharp_factor(fit, static_cast<unsigned>(sets));
 }

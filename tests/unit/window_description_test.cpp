@@ -31,6 +31,8 @@ TEST(WindowDescription, NamesTheLineOfEachFault) {
         {"window F 4 3 C\npicture p 0 0 1 1 shown clear p.bmp\n", "line 2: expected keyed or opaque"},
         {"window F 4 3 C\nhotspot h 0 0 1\n", "line 2: too few"},
         {"window F 4 3 C\ntimer t 50 60\n", "line 2: unexpected '60'"},
+        {"window F 4 3 C\ntimer t 0\n", "line 2: a timer's interval must be at least 1 ms"},
+        {"window F 4 3 C\ntimer t -5\n", "line 2: a timer's interval must be at least 1 ms"},
         {"window F 4 3 C\nhotspot h 0 0 1 1\nhotspot h 1 1 1 1\n", "line 3: second component named h"},
         {"window F 4 3 C\nhotspot h 0 0 -1 1\n", "line 2: negative size"},
         {"hotspot h 0 0 1 1\n", "no window line"},
