@@ -14,57 +14,115 @@ namespace kelda {
 namespace {
 
 // Whether a chunk's header can start at `at`: four printable letters, and a
-// length that fits in the file.
+// length that fits in the file (a data chunk's may run past its end).
 bool chunk_at(const unsigned char* p, size_t size, size_t at) {
     if (size - at < 8) return false;
     for (size_t i = 0; i < 4; ++i)
         if (p[at + i] < 0x20 || p[at + i] > 0x7E) return false;
-    return le32(p + at + 4) <= size - at - 8;
+    return le32(p + at + 4) <= size - at - 8 || std::memcmp(p + at, "data", 4) == 0;
+}
+
+// The wave formats that SDL's loader decodes, by their format tag.
+bool sdl_decodes(uint16_t tag) {
+    switch (tag) {
+        case 0x0001:  // PCM
+        case 0x0002:  // Microsoft ADPCM
+        case 0x0003:  // IEEE floating point
+        case 0x0006:  // A-law
+        case 0x0007:  // mu-law
+        case 0x0011:  // IMA ADPCM
+            return true;
+        default:
+            return false;
+    }
+}
+
+// What a format tag that SDL cannot decode stores, in words.
+std::string format_in_words(uint16_t tag) {
+    switch (tag) {
+        case 0x0000: return "an unknown format (format tag 0)";
+        case 0x0022: return "DSP Group TrueSpeech";
+        case 0x0031: return "GSM 6.10";
+        case 0x0040: return "G.721 ADPCM";
+        case 0x0050: return "MPEG audio";
+        case 0x0055: return "MP3";
+        case 0x00FF: return "AAC";
+        case 0x0160:
+        case 0x0161: return "Windows Media Audio";
+        case 0x2000: return "AC-3";
+        case 0xF1AC: return "FLAC";
+        default: {
+            static const char digits[] = "0123456789ABCDEF";
+            std::string hex = "0x";
+            for (int shift = 12; shift >= 0; shift -= 4) hex += digits[tag >> shift & 0xF];
+            return "a compressed format (format tag " + hex + ")";
+        }
+    }
 }
 
 // SDL's loader allocates as much as a chunk's header declares before it reads
 // the chunk, so a few bytes claiming gigabytes would be obeyed: every chunk
-// must fit in the file before the loader sees it.
+// must fit in the file before the loader sees it. A data chunk that runs past
+// the end of the file is read up to the end, as SDL's loader and other wave
+// readers do: a writer that streams to a pipe cannot go back to fill in the
+// length, and leaves a placeholder there. Any other chunk that does not fit
+// is refused.
 //
 // A chunk of odd length is followed by a pad byte, which many writers leave
-// out (of a LIST chunk above all). Where the padded place holds no chunk but
-// the unpadded one does, the next chunk is taken from there, as other wave
-// readers do, and `repaired` is the file with the pad bytes put in (empty
-// when none was missing), for SDL's loader, which always skips one.
-bool chunks_fit(const unsigned char* p, size_t size, std::string& repaired, std::string& error) {
-    repaired.clear();
+// out (of a LIST chunk above all). A pad byte is written as zero, and the
+// first letter of a chunk's name never is: where the pad's place holds a
+// non-zero byte that starts a chunk, the pad is missing and the next chunk is
+// taken from there, as other wave readers do.
+//
+// `fixed` is the file as SDL's loader wants it (pad bytes put in, the data
+// chunk's length what is there, the RIFF length the whole), or empty when
+// the file needs none of it; `tag` is the format chunk's format tag (that of
+// the sub-format in an extensible one), 0xFFFF when there is none.
+bool chunks_fit(const unsigned char* p, size_t size, std::string& fixed, uint16_t& tag, std::string& error) {
+    fixed.clear();
+    tag = 0xFFFF;
     if (size < 12 || std::memcmp(p, "RIFF", 4) != 0 || std::memcmp(p + 8, "WAVE", 4) != 0) {
         error = "not a RIFF WAVE file";
         return false;
     }
-    std::vector<size_t> unpadded;  // where a chunk ends that has no pad byte
-    for (size_t at = 12; size - at >= 8;) {
-        const size_t length = le32(p + at + 4);
-        if (length > size - at - 8) {
-            error = "the wave file is cut short: a chunk claims " + std::to_string(length) + " bytes, " +
-                    std::to_string(size - at - 8) + " are there";
-            return false;
+    std::string out(reinterpret_cast<const char*>(p), 12);
+    bool changed = false;
+    size_t at = 12;
+    while (size - at >= 8) {
+        const unsigned char* chunk = p + at;
+        size_t length = le32(chunk + 4);
+        const size_t there = size - at - 8;
+        if (length > there) {
+            if (std::memcmp(chunk, "data", 4) != 0) {
+                error = "the wave file is cut short: a chunk claims " + std::to_string(length) + " bytes, " +
+                        std::to_string(there) + " are there";
+                return false;
+            }
+            length = there;
+            changed = true;
         }
+        if (std::memcmp(chunk, "fmt ", 4) == 0 && length >= 2) {
+            tag = le16(chunk + 8);
+            if (tag == 0xFFFE && length >= 26) tag = le16(chunk + 8 + 24);  // the sub-format's first two bytes
+        }
+        out.append(reinterpret_cast<const char*>(chunk), 4);
+        for (int i = 0; i < 4; ++i) out += static_cast<char>(length >> (8 * i) & 0xFF);
+        out.append(reinterpret_cast<const char*>(chunk) + 8, length);
         at += 8 + length;
-        if (length & 1) {
-            if (at < size && !chunk_at(p, size, at + 1) && chunk_at(p, size, at))
-                unpadded.push_back(at);
-            else
-                ++at;
+        if ((length & 1) && at < size) {
+            if (p[at] != 0 && chunk_at(p, size, at)) {
+                out += '\0';  // the missing pad byte
+                changed = true;
+            } else {
+                out += static_cast<char>(p[at++]);
+            }
         }
-        if (at > size) break;
     }
-    if (unpadded.empty()) return true;
-    repaired.reserve(size + unpadded.size());
-    size_t from = 0;
-    for (size_t end : unpadded) {
-        repaired.append(reinterpret_cast<const char*>(p) + from, end - from);
-        repaired += '\0';
-        from = end;
-    }
-    repaired.append(reinterpret_cast<const char*>(p) + from, size - from);
-    const uint32_t riff = static_cast<uint32_t>(repaired.size() - 8);
-    for (int i = 0; i < 4; ++i) repaired[4 + i] = static_cast<char>(riff >> (8 * i) & 0xFF);
+    if (!changed) return true;
+    out.append(reinterpret_cast<const char*>(p) + at, size - at);
+    const uint32_t riff = static_cast<uint32_t>(out.size() - 8);
+    for (int i = 0; i < 4; ++i) out[4 + i] = static_cast<char>(riff >> (8 * i) & 0xFF);
+    fixed = std::move(out);
     return true;
 }
 
@@ -76,11 +134,17 @@ bool decode_wave(const void* data, size_t size, std::vector<int16_t>& samples, s
         error = "the file is too large for a sound cue";
         return false;
     }
-    std::string repaired;
-    if (!chunks_fit(static_cast<const unsigned char*>(data), size, repaired, error)) return false;
-    if (!repaired.empty()) {
-        data = repaired.data();
-        size = repaired.size();
+    std::string fixed;
+    uint16_t tag = 0;
+    if (!chunks_fit(static_cast<const unsigned char*>(data), size, fixed, tag, error)) return false;
+    if (tag != 0xFFFF && tag != 0xFFFE && !sdl_decodes(tag)) {
+        error = "the sound is stored as " + format_in_words(tag) +
+                ", which the game cannot play: save it as an uncompressed (PCM) wave";
+        return false;
+    }
+    if (!fixed.empty()) {
+        data = fixed.data();
+        size = fixed.size();
     }
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
     SDL_AudioSpec spec;
