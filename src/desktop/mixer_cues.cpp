@@ -5,6 +5,9 @@
 #include "desktop/wave.h"
 #include "toolkit/startup_error.h"
 
+#include <filesystem>
+#include <system_error>
+
 namespace kelda {
 
 int MixerCues::open(const std::vector<std::string>& directories, const std::string& file) {
@@ -26,6 +29,16 @@ int MixerCues::open(const std::vector<std::string>& directories, const std::stri
     if (!decode_wave(bytes.data(), bytes.size(), samples, error))
         throw StartupError("Cannot open \"" + file + "\" (" + tried + "): " + error);
     return mixer_.add_voice(std::move(samples));
+}
+
+bool MixerCues::missing(const std::vector<std::string>& directories, const std::string& file) {
+    if (directories.empty()) return false;  // nowhere looked: the first message says why
+    for (const std::string& dir : directories) {
+        std::error_code ec;
+        const auto path = std::filesystem::u8path(dir.empty() ? file : dir + kPathSeparator + file);
+        if (std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found) return false;
+    }
+    return true;
 }
 
 void MixerCues::play(int voice) { mixer_.request(voice); }

@@ -15,6 +15,7 @@ public:
     explicit MixerCues(Mixer& mixer) : mixer_(mixer) {}
 
     int open(const std::vector<std::string>& directories, const std::string& file) override;
+    bool missing(const std::vector<std::string>& directories, const std::string& file) override;
     void play(int voice) override;
 
 private:

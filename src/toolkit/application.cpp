@@ -6,6 +6,7 @@
 
 #include "toolkit/picture_file.h"
 #include "toolkit/sharp_factor.h"
+#include "toolkit/startup_error.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -98,8 +99,22 @@ int Application::use_factor(int factor) {
     return screen_->scale();
 }
 
+// The players open in order and the first that fails ends the start; the
+// later ones are not opened, only looked for, so that the one message names
+// every cue that is missing.
 void Application::open_players(const std::vector<std::string>& directories) {
-    for (auto& p : players_) p->Open(directories, backend_.cues());
+    Cues* cues = backend_.cues();
+    for (size_t i = 0; i < players_.size(); ++i) {
+        try {
+            players_[i]->Open(directories, cues);
+        } catch (const StartupError& e) {
+            std::string text = e.what();
+            for (size_t later = i + 1; later < players_.size(); ++later)
+                if (cues && cues->missing(directories, players_[later]->File()))
+                    text += ", and \"" + players_[later]->File() + "\" is missing too";
+            throw StartupError(text);
+        }
+    }
 }
 
 TTimer& Application::timer(std::string_view name) {

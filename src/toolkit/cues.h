@@ -19,6 +19,13 @@ public:
     // it holds a playable cue; returns the cue's voice. Throws StartupError
     // naming the file.
     virtual int open(const std::vector<std::string>& directories, const std::string& file) = 0;
+    // Whether `file` is in none of `directories`: only looked for, never
+    // opened, so that a failed start can name in one message every cue that
+    // is missing, not only the first. A platform that cannot tell says no.
+    virtual bool missing(const std::vector<std::string>& directories, const std::string& file) {
+        (void)directories, (void)file;
+        return false;
+    }
     // Starts the voice from its beginning, unless it still sounds: then it
     // carries on and nothing is added. Returns at once.
     virtual void play(int voice) = 0;

@@ -28,6 +28,7 @@ public:
     void Play();
 
     const std::string& Name() const { return name_; }
+    const std::string& File() const { return file_; }
     bool IsOpen() const { return open_; }
 
 private:

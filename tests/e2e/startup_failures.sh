@@ -1,9 +1,11 @@
 # A wave file that is missing, no sound, or not a regular file at all (a
 # named pipe, which a plain open would wait on for ever, a folder, an endless
 # device) ends the start at once: no game window, a message naming the file,
-# exit code 1. "2.wav" is tried first. Without a display to open the window
-# on, the start ends at once too, with one line on stderr and exit code 1,
-# and SDL's off-screen driver is taken only when SDL_VIDEODRIVER asks for it.
+# exit code 1. "2.wav" is tried first; when it fails, "1.wav" is not opened,
+# but named in the same message when it is missing too. Without a display to
+# open the window on, the start ends at once too, with one line on stderr and
+# exit code 1, and SDL's off-screen driver is taken only when SDL_VIDEODRIVER
+# asks for it.
 source "$(dirname "$0")/lib.bash"
 start_xvfb 1024x768
 
@@ -40,7 +42,11 @@ check_case() {
   [ "$rc" = 1 ] || fail "$name: exit code $rc"
   grep -q "\"$named\"" "$dir/stderr" || fail "$name: the message does not name $named: $(cat "$dir/stderr")"
   if [ "$named" = 2.wav ]; then
-    grep -q '1\.wav' "$dir/stderr" && fail "$name: 1.wav was tried after 2.wav failed"
+    if [ "$one" = none ]; then
+      grep -q '"1\.wav" is missing too' "$dir/stderr" || fail "$name: the message does not name 1.wav: $(cat "$dir/stderr")"
+    else
+      grep -q '1\.wav' "$dir/stderr" && fail "$name: 1.wav was tried after 2.wav failed"
+    fi
   fi
   return 0
 }
