@@ -69,3 +69,28 @@ execute_process(COMMAND "${REPLAY}" INPUT_FILE "${WORK}/bom.script" OUTPUT_VARIA
 if(NOT rc EQUAL 0 OR NOT rc_bom EQUAL 0 OR NOT marked STREQUAL plain)
   message(SEND_ERROR "a byte-order mark: exit codes ${rc} and ${rc_bom}, stderr '${err}'")
 endif()
+
+# The command line's own mistakes, each a row: the arguments, the exit code,
+# and what stderr must say (exactly one line of it). A picture that cannot be
+# written says why, and a folder that is not there is told once, not once for
+# each repaint.
+set(command_cases
+  "--factor|08@0@^$"
+  "--factor|016@0@^$"
+  "--factor|0016@0@^$"
+  "--factor|00@2@--factor takes a whole number from 1 to 16, not '00'"
+  "--frame|${WORK}/no such folder/end.bmp@1@^kelda-replay: cannot write [^\n]*/end.bmp: No such file or directory\n$"
+  "--repaint-frames|${WORK}/no such folder/frame@1@^kelda-replay: cannot write [^\n]*/frame-1.bmp: No such file or directory\n$"
+)
+foreach(case ${command_cases})
+  string(REPLACE "@" ";" parts "${case}")
+  list(GET parts 0 args)
+  list(GET parts 1 expected_rc)
+  list(GET parts 2 said)
+  string(REPLACE "|" ";" args "${args}")
+  execute_process(COMMAND "${REPLAY}" ${args} INPUT_FILE "${WORK}/good.script"
+                  RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
+  if(NOT rc EQUAL expected_rc OR NOT err MATCHES "${said}")
+    message(SEND_ERROR "'${args}': exit code ${rc} (expected ${expected_rc}), stderr '${err}'")
+  endif()
+endforeach()

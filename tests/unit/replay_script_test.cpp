@@ -56,8 +56,12 @@ TEST(ReplayScript, EachBadLineIsToldWhereAndWhatWasExpected) {
          "line 1, column 7: " + kKey + ", found '" + std::string(kShownWordBytes, '9') + "'... (10000000 bytes)"},
         {"a long word cut at a character", "0 " + std::string(39, 'a') + "\xc3\xa9" + "b\n",
          "line 1, column 3: " + kEvent + ", found '" + std::string(39, 'a') + "\xc3\xa9" + "'... (42 bytes)"},
-        {"a byte-order mark in the middle", "0 key 1\n\xEF\xBB\xBF" "5 key 2\n",
-         "line 2, column 1: " + kTime + ", found '\xEF\xBB\xBF" "5'"},
+        {"a byte-order mark in the middle, shown and named", "0 key 1\n\xEF\xBB\xBF" "5 key 2\n",
+         "line 2, column 1: " + kTime + ", found '\\ufeff5': a byte-order mark, which only the script's very start may hold"},
+        {"a zero-width space in a key code", "0 key 3\xE2\x80\x8B" "9\n", "line 1, column 7: " + kKey + ", found '3\\u200b9'"},
+        {"a key code with a plus sign", "0 key +5\n", "line 1, column 7: " + kKey + ", found '+5'"},
+        {"a key code of minus nought", "0 key -0\n", "line 1, column 7: " + kKey + ", found '-0'"},
+        {"a time with a plus sign", "+5 key 39\n", "line 1, column 1: " + kTime + ", found '+5'"},
     };
     for (const Case& c : cases) {
         std::vector<ScriptLine> lines;

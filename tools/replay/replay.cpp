@@ -20,7 +20,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -31,9 +30,16 @@ std::string b(bool v) { return v ? "1" : "0"; }
 
 bool write_bmp(const std::string& file, const kelda::Pixels& pixels) {
     const std::string bmp = kelda::encode_bmp(pixels);
-    std::ofstream out(file, std::ios::binary);
-    if (out.write(bmp.data(), static_cast<std::streamsize>(bmp.size())) && out.flush()) return true;
-    std::fprintf(stderr, "kelda-replay: cannot write %s\n", file.c_str());
+    int why = 0;
+    if (std::FILE* out = std::fopen(file.c_str(), "wb")) {
+        const bool written = std::fwrite(bmp.data(), 1, bmp.size(), out) == bmp.size();
+        why = errno;
+        if (std::fclose(out) == 0 && written) return true;
+        if (written) why = errno;  // the buffered rest failed as it was closed
+    } else {
+        why = errno;
+    }
+    std::fprintf(stderr, "kelda-replay: cannot write %s: %s\n", file.c_str(), std::strerror(why));
     return false;
 }
 
@@ -52,7 +58,10 @@ public:
             kelda::SpriteScreen& screen = app_.screen();
             kelda::Frame frame(screen.width(), screen.height(), screen.scale());
             screen.paint(frame, {0, 0, screen.width(), screen.height()});
-            if (!write_bmp(repaint_prefix_ + "-" + std::to_string(++repaints_) + ".bmp", frame)) failed = true;
+            if (!write_bmp(repaint_prefix_ + "-" + std::to_string(++repaints_) + ".bmp", frame)) {
+                failed = true;
+                repaint_prefix_.clear();  // told once: the later frames would fail alike
+            }
         }
     }
     bool failed = false;
@@ -86,10 +95,13 @@ kelda::Pixels enlarged(const kelda::Pixels& from, int by) {
 
 const char kUsage[] = "usage: kelda-replay [--frame FILE.bmp] [--factor 1-16] [--repaint-frames PREFIX] < SCRIPT\n";
 
-// The factor's word: a whole number from 1 to 16, nothing else.
+// The factor's word: a whole number from 1 to 16, nothing else; leading
+// noughts are let be, as in the script's numbers ("08" and "016" alike).
 int factor_of(const std::string& word) {
-    if (word.empty() || word.size() > 2 || word.find_first_not_of("0123456789") != std::string::npos) return 0;
-    const int n = std::stoi(word);
+    if (word.empty() || word.find_first_not_of("0123456789") != std::string::npos) return 0;
+    const size_t first = word.find_first_not_of('0');
+    if (first == std::string::npos || word.size() - first > 2) return 0;
+    const int n = std::stoi(word.substr(first));
     return n >= 1 && n <= 16 ? n : 0;
 }
 

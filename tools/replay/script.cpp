@@ -36,6 +36,24 @@ size_t utf8_length(std::string_view s, size_t at) {
     return n;
 }
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// Characters that show as nothing, or as a blank, on a terminal: in a message
+// they are written as their code, so that the reader sees what is there.
+bool invisible(uint32_t code) {
+    return code == 0xA0 || code == 0xAD || (code >= 0x200B && code <= 0x200F) || code == 0x2028 ||
+           code == 0x2029 || code == 0x2060 || code == 0xFEFF;
+}
+
+// The code of the UTF-8 character of `n` bytes at `s`.
+uint32_t code_of(std::string_view s, size_t n) {
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
+    if (n == 1) return byte(0);
+    uint32_t code = byte(0) & (0x7F >> n);
+    for (size_t i = 1; i < n; ++i) code = code << 6 | (byte(i) & 0x3F);
+    return code;
+}
+
 bool blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 bool digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -81,10 +99,11 @@ private:
     size_t next_ = 0;
 };
 
-// A whole number of digits with an optional sign, within [low, high].
+// A whole number of digits, within [low, high]; with an optional sign only
+// where a negative number may be (low < 0): a key code is never "+5" or "-0".
 std::optional<int64_t> whole_number(std::string_view w, int64_t low, int64_t high) {
     bool negative = false;
-    if (!w.empty() && (w[0] == '-' || w[0] == '+')) {
+    if (low < 0 && !w.empty() && (w[0] == '-' || w[0] == '+')) {
         negative = w[0] == '-';
         w.remove_prefix(1);
     }
@@ -123,6 +142,9 @@ int64_t read_time(Words& words, int64_t last, int last_line) {
     }
     if (w.text.size() > 1 && w.text[0] == '-' && unsigned_digits(w.text.substr(1)))
         words.fail(w.column, "the time " + shown_word(w.text) + " is negative: times run from 0");
+    if (w.text.substr(0, 3) == kByteOrderMark)
+        words.fail(w.column, "expected " + kTime + ", found " + shown_word(w.text) +
+                                 ": a byte-order mark, which only the script's very start may hold");
     words.fail(w, kTime);
 }
 
@@ -200,6 +222,12 @@ std::string shown_word(std::string_view word) {
             ++at;
             continue;
         }
+        if (const uint32_t code = code_of(word.substr(at), n); invisible(code)) {
+            out += "\\u";
+            for (int shift = 12; shift >= 0; shift -= 4) out += hex[code >> shift & 15];
+            at += n;
+            continue;
+        }
         out.append(word.substr(at, n));
         at += n;
     }
@@ -210,7 +238,7 @@ std::string shown_word(std::string_view word) {
 
 bool parse_script(std::string_view text, std::vector<ScriptLine>& lines, ScriptError& error) {
     lines.clear();
-    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    if (text.substr(0, 3) == kByteOrderMark) text.remove_prefix(3);
     int64_t last = 0;
     int last_line = 0;
     int number = 0;

@@ -43,7 +43,9 @@ struct ScriptError {
 bool parse_script(std::string_view text, std::vector<ScriptLine>& lines, ScriptError& error);
 
 // A word as a message shows it: quoted, control bytes and invalid UTF-8 as
-// \xNN, and cut to kShownWordBytes (at a character's boundary) with "..." after.
+// \xNN, characters that show as nothing (a byte-order mark, a zero-width
+// space, a no-break space) as \uNNNN, and cut to kShownWordBytes (at a
+// character's boundary) with "..." after.
 std::string shown_word(std::string_view word);
 
 }  // namespace kelda::replay
