@@ -1,5 +1,6 @@
 # Kelda: `make run` to play, `make test` to check everything, `make check`
-# while changing the code (builds, then the unit and replay tests alone).
+# while changing the code (builds, then the checks that take seconds: the
+# ctest label `check`).
 # `make install PREFIX=...` installs the game (default /usr/local; DESTDIR is
 # honoured), `make package` builds a .deb in $(BUILD)/, `make screenshot`
 # retakes docs/screenshot.png with the end-to-end test at twice the size.
@@ -14,8 +15,9 @@
 #
 # Both install the Debian packages they need first (through sudo when not
 # root), configure with CMake and build. `make test` then builds the web
-# edition, runs every test in a normal build (the web edition's in Debian's
-# Chromium among them) and again in a build with AddressSanitizer and
+# edition, runs every test in a normal build (the web edition's in three
+# browser engines and the Windows edition's under Wine among them) and again,
+# but for those two, in a build with AddressSanitizer and
 # UndefinedBehaviorSanitizer, then a short fuzzing campaign from the committed
 # seeds in a clang build; it fails at the end if the tests left anything in the
 # source tree that git shows (tools/clean_tree.sh).
@@ -37,14 +39,16 @@ CMAKE_ARGS ?=
 # What building and playing need; stb_image decodes the larger picture sets
 # in the program (a header, no run-time dependency).
 RUN_PACKAGES  = cmake g++ make pkg-config libsdl2-dev zlib1g-dev libstb-dev
-# What the tests need besides: GoogleTest, the asset makers' libraries and
-# font (their outputs are checked against the committed files), a virtual X
+# What `make check` needs besides: GoogleTest, and the asset makers' libraries
+# and font (their outputs are checked against the committed files).
+CHECK_PACKAGES = libgtest-dev libsdl2-ttf-dev libfontconfig-dev libfreetype-dev fonts-liberation2 \
+                 librsvg2-dev libcairo2-dev libpng-dev
+# What the other tests need besides: a virtual X
 # server with input and screenshot tools and a window manager (full screen is
 # the window manager's to grant) for the end-to-end tests, and the packaging
 # tools and validators (lintian among them) for the package test. The asset
 # makers write the larger picture sets with libpng.
-TEST_PACKAGES = libgtest-dev libsdl2-ttf-dev libfontconfig-dev libfreetype-dev fonts-liberation2 \
-                librsvg2-dev libcairo2-dev libpng-dev \
+TEST_PACKAGES = $(CHECK_PACKAGES) \
                 xvfb xauth xfonts-base xdotool x11-utils imagemagick openbox \
                 clang libclang-rt-dev valgrind \
                 $(PACKAGE_PACKAGES) desktop-file-utils appstream lintian $(WEB_TEST_PACKAGES)
@@ -93,19 +97,24 @@ endef
 
 .PHONY: windows windows-build setup-windows
 .PHONY: run test check build web run-web web-build fuzz soak bench install package screenshot setup-run setup-test \
+        setup-check \
         setup-bench setup-package setup-web setup-web-tests clean
 
-run: setup-run build
+# Builds the game alone (and configures $(BUILD) if it has never been).
+run: setup-run
+	@[ -f $(BUILD)/CMakeCache.txt ] || cmake -S . -B $(BUILD) $(WERROR) $(CMAKE_ARGS)
+	cmake --build $(BUILD) -j $(JOBS) --target kelda
 	./$(BUILD)/kelda
 
 test: setup-test setup-web-tests
 	bash tools/clean_tree.sh before $(BUILD)/source-tree-before.txt
-	$(call configure_and_build,$(BUILD),$(WERROR) -DKELDA_WEB_SITE=$(CURDIR)/$(BUILD_WEB) \
-	  -DKELDA_WINDOWS_BUILD=$(CURDIR)/$(BUILD_WINDOWS))
+	$(call configure_and_build,$(BUILD),$(WERROR) -DKELDA_WEB_SITE=$(abspath $(BUILD_WEB)) \
+	  -DKELDA_EMSCRIPTEN_BUILD=$(abspath $(BUILD_EMSCRIPTEN)) -DKELDA_WINDOWS_BUILD=$(abspath $(BUILD_WINDOWS)))
 	$(MAKE) --no-print-directory web-build
 	$(MAKE) --no-print-directory windows-build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
-	$(call configure_and_build,$(BUILD_SAN),-DKELDA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug $(WERROR))
+	$(call configure_and_build,$(BUILD_SAN),-DKELDA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug $(WERROR) \
+	  -DKELDA_WEB_TESTS=OFF -DKELDA_WINDOWS_TESTS=OFF)
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
 	  ctest --test-dir $(BUILD_SAN) --output-on-failure -j $(JOBS)
 	@if command -v clang++ >/dev/null; then \
@@ -136,28 +145,34 @@ bench: setup-bench
 	  -DKELDA_ASSET_TOOLS=OFF)
 	$(MAKE) --no-print-directory web-build
 	$(MAKE) --no-print-directory windows-build
-	bash bench/run.sh $(BUILD_BENCH) $(CURDIR)/$(BUILD_WEB) $(CURDIR)/$(BUILD_WINDOWS)
+	bash bench/run.sh $(BUILD_BENCH) $(abspath $(BUILD_WEB)) $(abspath $(BUILD_WINDOWS))
 
 build:
 	$(call configure_and_build,$(BUILD),$(WERROR))
 
-# The quick round while changing the code: configures $(BUILD) if it has
-# never been configured (installing the test packages first), builds it, and
-# runs the unit and replay tests alone, a few seconds. `make test` runs the rest.
-check:
-	@[ -f $(BUILD)/CMakeCache.txt ] || { $(MAKE) --no-print-directory setup-test && \
-	  cmake -S . -B $(BUILD) $(WERROR) $(CMAKE_ARGS); }
+# The quick round while changing the code: configures $(BUILD) with its
+# tests if it has none yet (`make run` leaves them out on a machine without
+# GoogleTest; the packages of `setup-check` first), builds it, and runs the
+# checks that take seconds: the label `check` (unit, replay, layers, assets).
+# `make test` runs the rest. A test without a group's label stops it: it
+# would be run by no label.
+check: setup-check
+	@[ -f $(BUILD)/tests/CTestTestfile.cmake ] || cmake -S . -B $(BUILD) -DKELDA_TESTS=ON $(WERROR) $(CMAKE_ARGS)
 	cmake --build $(BUILD) -j $(JOBS)
-	ctest --test-dir $(BUILD) -L '^(unit|replay)$$' --no-tests=error --output-on-failure -j $(JOBS)
+	@unlabelled=$$(ctest --test-dir $(BUILD) -N -LE . | sed -n 's/^ *Test *#[0-9]*: //p'); \
+	if [ -n "$$unlabelled" ]; then \
+	  echo "These tests have no group's label (LABELS in their CMakeLists.txt):" $$unlabelled; exit 1; fi
+	ctest --test-dir $(BUILD) -L '^check$$' --no-tests=error --output-on-failure -j $(JOBS)
 
 # The web edition in $(BUILD_WEB)/: index.html, kelda.js, kelda.wasm, the wave
 # files, the icons, the manifest and service worker, and kelda.html. The embedder runs on this machine, from $(BUILD).
 web: setup-run setup-web web-build
 
 web-build:
+	@command -v emcmake >/dev/null || { echo "No Emscripten (emcmake): \`make web\` installs it and builds the page"; exit 1; }
 	$(call configure_and_build,$(BUILD),$(WERROR),kelda-embed)
 	emcmake cmake -S . -B $(BUILD_EMSCRIPTEN) -DCMAKE_BUILD_TYPE=Release $(WERROR) \
-	  -DKELDA_EMBED=$(CURDIR)/$(BUILD)/kelda-embed -DKELDA_WEB_SITE=$(CURDIR)/$(BUILD_WEB)
+	  -DKELDA_EMBED=$(abspath $(BUILD))/kelda-embed -DKELDA_WEB_SITE=$(abspath $(BUILD_WEB))
 	cmake --build $(BUILD_EMSCRIPTEN) -j $(JOBS)
 
 # The Windows edition in $(BUILD_WINDOWS)/: kelda.exe (with its cues beside
@@ -166,11 +181,13 @@ web-build:
 windows: setup-run setup-windows windows-build
 
 windows-build:
+	@command -v x86_64-w64-mingw32-g++-posix >/dev/null || \
+	  { echo "No MinGW-w64 (x86_64-w64-mingw32-g++-posix): \`make windows\` installs it and builds kelda.exe"; exit 1; }
 	$(call configure_and_build,$(BUILD),$(WERROR),kelda-embed)
 	bash tools/windows/sdl.sh $(BUILD_WINDOWS) $(JOBS)
 	cmake -S . -B $(BUILD_WINDOWS) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake \
-	  -DCMAKE_BUILD_TYPE=Release -DCMAKE_FIND_ROOT_PATH=$(CURDIR)/$(BUILD_WINDOWS)/sdl \
-	  -DKELDA_TESTS=OFF -DKELDA_ASSET_TOOLS=OFF -DKELDA_EMBED=$(CURDIR)/$(BUILD)/kelda-embed $(WERROR)
+	  -DCMAKE_BUILD_TYPE=Release -DCMAKE_FIND_ROOT_PATH=$(abspath $(BUILD_WINDOWS))/sdl \
+	  -DKELDA_TESTS=OFF -DKELDA_ASSET_TOOLS=OFF -DKELDA_EMBED=$(abspath $(BUILD))/kelda-embed $(WERROR)
 	cmake --build $(BUILD_WINDOWS) -j $(JOBS)
 
 # Serves the page on this machine only, with Python's own web server.
@@ -200,6 +217,9 @@ endef
 
 setup-run:
 	$(call install_missing,$(RUN_PACKAGES))
+
+setup-check:
+	$(call install_missing,$(RUN_PACKAGES) $(CHECK_PACKAGES))
 
 setup-test:
 	$(call install_missing,$(RUN_PACKAGES) $(TEST_PACKAGES))
