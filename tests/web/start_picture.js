@@ -7,26 +7,9 @@
 // runs, and the game goes on as kelda-replay's of the same script; the
 // page's copy of the sharp-factor rule agrees with the module's.
 'use strict';
-const { run, clock, enlarged, SPOTS } = require('./lib/harness');
+const { run, clock, enlarged, canvasShot, SPOTS } = require('./lib/harness');
 
 const { GAME } = SPOTS;
-
-// The start-up picture's (or the canvas's) area of a screenshot, in device
-// pixels, and where it lies.
-async function shot(page, id) {
-  const image = await page.screenshot();
-  const r = await page.evaluate((which) => {
-    const b = document.getElementById(which).getBoundingClientRect();
-    return { x: b.left * devicePixelRatio, y: b.top * devicePixelRatio,
-             w: b.width * devicePixelRatio, h: b.height * devicePixelRatio };
-  }, id);
-  const x0 = Math.round(r.x), y0 = Math.round(r.y), w = Math.round(r.w), h = Math.round(r.h);
-  const rgb = Buffer.alloc(w * h * 3);
-  for (let y = 0; y < h; ++y) {
-    image.rgb.copy(rgb, 3 * y * w, 3 * ((y0 + y) * image.width + x0), 3 * ((y0 + y) * image.width + x0 + w));
-  }
-  return { width: w, height: h, rgb, place: [x0, y0, w, h].join(' ') };
-}
 
 // The page with its module held back until `release()`.
 async function heldPage(t, viewport, before) {
@@ -53,13 +36,13 @@ run(async (t) => {
   for (const { viewport, factor } of views) {
     const what = `at ${viewport.width} x ${viewport.height} @ ${viewport.deviceScaleFactor || 1}`;
     const { page, server, release } = await heldPage(t, viewport);
-    const early = await shot(page, 'kelda-start');
+    const early = await canvasShot(page, 'kelda-start');
     const { width, height, rgb } = early;
     t.same({ width, height, rgb }, enlarged(start.end, factor), `the start-up picture ${what}`);
     t.check(await page.evaluate(() => document.getElementById('kelda').hidden), `${what}: the canvas shows before its module`);
     release();
     await clock.idle(page);
-    const frame = await shot(page, 'kelda');
+    const frame = await canvasShot(page);
     t.check(frame.place === early.place, `${what}: the first frame lies at ${frame.place}, the start-up picture at ${early.place}`);
     t.check(await page.evaluate(() => !document.getElementById('kelda-start')), `${what}: the start-up picture stays`);
     await t.clean(page, what);

@@ -115,21 +115,22 @@ async function canvasRgb(page) {
   return { width, height, rgb: Buffer.from(rgb, 'base64') };
 }
 
-// The canvas as the browser shows it: its area of a screenshot of the
-// viewport, in device pixels.
-async function canvasShot(page) {
+// The canvas (or the element `id`) as the browser shows it: its area of a
+// screenshot of the viewport, in device pixels, and where it lies there
+// (`place`: "x y width height").
+async function canvasShot(page, id = 'kelda') {
   const shot = await page.screenshot();
-  const r = await page.evaluate(() => {
-    const b = document.getElementById('kelda').getBoundingClientRect();
+  const r = await page.evaluate((which) => {
+    const b = document.getElementById(which).getBoundingClientRect();
     return { x: b.left * devicePixelRatio, y: b.top * devicePixelRatio,
              w: b.width * devicePixelRatio, h: b.height * devicePixelRatio };
-  });
+  }, id);
   const x0 = Math.round(r.x), y0 = Math.round(r.y), w = Math.round(r.w), h = Math.round(r.h);
   if (x0 < 0 || y0 < 0 || x0 + w > shot.width || y0 + h > shot.height)
-    throw new Error(`the canvas (${x0}, ${y0}, ${w} x ${h}) lies outside the screenshot of ${shot.width} x ${shot.height}`);
+    throw new Error(`#${id} (${x0}, ${y0}, ${w} x ${h}) lies outside the screenshot of ${shot.width} x ${shot.height}`);
   const rgb = Buffer.alloc(w * h * 3);
   for (let y = 0; y < h; ++y) shot.rgb.copy(rgb, 3 * y * w, 3 * ((y0 + y) * shot.width + x0), 3 * ((y0 + y) * shot.width + x0 + w));
-  return { width: w, height: h, rgb };
+  return { width: w, height: h, rgb, place: [x0, y0, w, h].join(' ') };
 }
 
 // `picture` enlarged `k` times, each pixel a k x k square.
@@ -194,22 +195,34 @@ function reference(script, factor = 1) {
   return { trace, end: readBmp(path.join(dir, 'end.bmp')), held, state: states[states.length - 1] || '', dir };
 }
 
-// How many pixels differ; a picture of each side is kept when any does.
+// Where two pictures of one size differ (null where they do not): the first
+// pixel in reading order with both colours, how many do, and the box round them.
+function pixelDifference(actual, expected) {
+  const hex = (rgb, i) => '#' + [0, 1, 2].map((c) => rgb[i + c].toString(16).padStart(2, '0')).join('');
+  let n = 0, first = null, left = Infinity, top = Infinity, right = -1, bottom = -1;
+  for (let i = 0; i < actual.rgb.length; i += 3) {
+    if (actual.rgb[i] === expected.rgb[i] && actual.rgb[i + 1] === expected.rgb[i + 1] &&
+        actual.rgb[i + 2] === expected.rgb[i + 2]) continue;
+    const x = (i / 3) % actual.width, y = Math.floor(i / 3 / actual.width);
+    if (!n++) first = `(${x}, ${y}) is ${hex(actual.rgb, i)}, not ${hex(expected.rgb, i)}`;
+    left = Math.min(left, x); right = Math.max(right, x); top = Math.min(top, y); bottom = Math.max(bottom, y);
+  }
+  if (!n) return null;
+  return `${n} pixels differ, within (${left}, ${top})-(${right}, ${bottom}); the first: ${first}`;
+}
+
+// How the pictures differ; a picture of each side is kept when they do.
 function differing(actual, expected, what) {
   if (actual.width !== expected.width || actual.height !== expected.height)
     return `${what}: the canvas is ${actual.width} x ${actual.height}, the reference ${expected.width} x ${expected.height}`;
-  let n = 0;
-  for (let i = 0; i < actual.rgb.length; i += 3) {
-    if (actual.rgb[i] !== expected.rgb[i] || actual.rgb[i + 1] !== expected.rgb[i + 1] ||
-        actual.rgb[i + 2] !== expected.rgb[i + 2]) ++n;
-  }
-  if (!n) return null;
+  const difference = pixelDifference(actual, expected);
+  if (!difference) return null;
   const name = what.replace(/[^a-z0-9]+/gi, '-');
   fs.writeFileSync(path.join(work, `${name}-page.ppm`),
                    Buffer.concat([Buffer.from(`P6 ${actual.width} ${actual.height} 255\n`), Buffer.from(actual.rgb)]));
   fs.writeFileSync(path.join(work, `${name}-reference.ppm`),
                    Buffer.concat([Buffer.from(`P6 ${expected.width} ${expected.height} 255\n`), expected.rgb]));
-  return `${what}: ${n} pixels differ from the composer's picture (both kept in ${work})`;
+  return `${what}: ${difference} (the page's and the composer's picture kept in ${work})`;
 }
 
 // Runs the test body; prints PASS or every failure and sets the exit code.
