@@ -131,13 +131,13 @@ TEST(CaseLayers, APartOfTheCaseGetsTheGrainThatTheWholeCaseHasThere) {
             SCOPED_TRACE("part at " + std::to_string(a.x) + "," + std::to_string(a.y));
             Pixels part;
             grain.speckle(part_of(ungrained, scaled(a, n)), n, a, kW, kH, part);
-            EXPECT_EQ(part.data, part_of(whole, scaled(a, n)).data);
+            EXPECT_TRUE(same_pixels(part, part_of(whole, scaled(a, n))));
         }
         RgbaPixels flat{kW * n, kH * n, std::vector<uint8_t>(size_t(kW * n) * size_t(kH * n) * 4, 0)};
         for (size_t i = 0; i < flat.rgba.size(); i += 4) flat.rgba[i] = flat.rgba[i + 1] = flat.rgba[i + 2] = 160;
         Pixels speckled;
         grain.speckle(flat, n, speckled);
-        EXPECT_EQ(part_of(speckled, scaled(first, n)).data, part_of(speckled, scaled(second, n)).data);
+        EXPECT_TRUE(same_pixels(part_of(speckled, scaled(first, n)), part_of(speckled, scaled(second, n))));
         int moved = 0;
         for (const uint32_t p : speckled.data) moved += p != rgb_pixel(160, 160, 160);
         EXPECT_GT(moved, int(speckled.data.size()) / 2) << "the plastic is speckled";
@@ -296,7 +296,7 @@ TEST(CaseLayers, TheLightFormOfTheOneToOneCaseGivesTheBitmapToTheBit) {
     one.paint_marks(a);
     other.mark_all();
     other.paint_marks(b);
-    EXPECT_TRUE(a.data == b.data) << "the window differs when drawn from the light form";
+    EXPECT_TRUE(same_pixels(a, b)) << "the window differs when drawn from the light form";
 }
 
 }  // namespace
