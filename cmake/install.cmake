@@ -51,21 +51,23 @@ install(FILES "${KELDA_ASSETS_DIR}/art/desktop_icon.svg"
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME kelda.svg)
 
 install(FILES dist/kelda.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES dist/kelda.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo RENAME org.example.kelda.metainfo.xml)
+install(FILES "${PROJECT_BINARY_DIR}/dist/kelda.metainfo.xml" DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo RENAME org.example.kelda.metainfo.xml)
 
 # The manual page, and for the .deb Debian's copyright and changelog files:
 # compressed as Debian wants them, with no file name or time stamp inside.
+# The manual page and the changelog are the ones that carry the version,
+# written by cmake/version_files.cmake.
 set(kelda_docs_dir "${CMAKE_CURRENT_BINARY_DIR}/docs")
 set(kelda_docs)
-foreach(doc "dist/kelda.6:kelda.6.gz" "dist/debian/changelog:changelog.Debian.gz")
+foreach(doc "dist/kelda.6:kelda.6.gz" "dist/changelog.Debian:changelog.Debian.gz")
   string(REPLACE ":" ";" doc "${doc}")
   list(GET doc 0 doc_source)
   list(GET doc 1 doc_output)
   add_custom_command(
     OUTPUT "${kelda_docs_dir}/${doc_output}"
     COMMAND "${CMAKE_COMMAND}" -E make_directory "${kelda_docs_dir}"
-    COMMAND sh -c "gzip -9nc \"$1\" >\"$2\"" gzip "${CMAKE_CURRENT_SOURCE_DIR}/${doc_source}" "${kelda_docs_dir}/${doc_output}"
-    DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${doc_source}"
+    COMMAND sh -c "gzip -9nc \"$1\" >\"$2\"" gzip "${PROJECT_BINARY_DIR}/${doc_source}" "${kelda_docs_dir}/${doc_output}"
+    DEPENDS "${PROJECT_BINARY_DIR}/${doc_source}"
     VERBATIM)
   list(APPEND kelda_docs "${kelda_docs_dir}/${doc_output}")
 endforeach()
@@ -82,7 +84,7 @@ install(FILES dist/debian/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kelda)
 set(CPACK_PACKAGE_VENDOR "Kelda developers")
-set(CPACK_PACKAGE_CONTACT "Kelda developers <kelda@example.org>")
+set(CPACK_PACKAGE_CONTACT "${KELDA_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "hand-held LCD arcade game: toss the food, keep the mice hungry")
 # The synopsis line is the summary above; this is the long description alone
 # (CPack indents its lines and turns the empty one into Debian's " .").

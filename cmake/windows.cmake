@@ -8,7 +8,9 @@
 # `zip` for kelda-<version>-windows-x64.zip (built with `all`).
 function(kelda_windows_program target)
   set(KELDA_ICON "${KELDA_ASSETS_DIR}/icon.ico")
-  set(KELDA_MANIFEST "${PROJECT_SOURCE_DIR}/src/desktop/windows/kelda.manifest")
+  # The manifest with the version written in.
+  set(KELDA_MANIFEST "${CMAKE_CURRENT_BINARY_DIR}/kelda.manifest")
+  configure_file("${PROJECT_SOURCE_DIR}/src/desktop/windows/kelda.manifest" "${KELDA_MANIFEST}" @ONLY)
   configure_file("${PROJECT_SOURCE_DIR}/src/desktop/windows/kelda.rc.in" "${CMAKE_CURRENT_BINARY_DIR}/kelda.rc" @ONLY)
   set_source_files_properties("${CMAKE_CURRENT_BINARY_DIR}/kelda.rc" PROPERTIES
     OBJECT_DEPENDS "${KELDA_ICON};${KELDA_MANIFEST}")

@@ -1,7 +1,8 @@
 // Kelda's service worker: keeps every file the page needs in one cache, so
 // that the game starts and plays with no network once it has been visited,
-// and installs as an app. The cache is named by the build's content
-// (KELDA_VERSION, written in by src/web/service_worker.py with the file lists):
+// and installs as an app. The cache is named by the release and the build's
+// content (KELDA_VERSION, written in by src/web/service_worker.py with the
+// file lists):
 // a new build is fetched whole into a cache of its own, which replaces the
 // old one only once every file has come, so the page never mixes files of
 // two builds. Files are served cache-first; the picture sets for larger

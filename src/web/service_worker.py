@@ -2,9 +2,10 @@
 """Writes the page's service worker: the template with the build's version
 and the lists of files it keeps.
 
-    service_worker.py TEMPLATE SITE_DIR OUT --files NAME... --on-demand NAME...
+    service_worker.py TEMPLATE SITE_DIR OUT --release VERSION --files NAME... --on-demand NAME...
 
-The version is a digest of every listed file's name and content and of the
+The version is the release's (so a cache names the release it holds)
+followed by a digest of every listed file's name and content and of the
 template itself, so any change to any of them makes a new cache, and an
 unchanged build keeps its cache (and its worker) as they are."""
 import argparse
@@ -18,6 +19,7 @@ def main():
     parser.add_argument('template', type=pathlib.Path)
     parser.add_argument('site', type=pathlib.Path)
     parser.add_argument('out', type=pathlib.Path)
+    parser.add_argument('--release', required=True)
     parser.add_argument('--files', nargs='+', required=True)
     parser.add_argument('--on-demand', nargs='*', default=[])
     args = parser.parse_args()
@@ -32,7 +34,7 @@ def main():
         return ', '.join(json.dumps(n) for n in names)
 
     worker = template
-    for mark, value in (('@VERSION@', digest.hexdigest()[:16]), ('@FILES@', listed(args.files)),
+    for mark, value in (('@VERSION@', f'{args.release}-{digest.hexdigest()[:16]}'), ('@FILES@', listed(args.files)),
                         ('@ON_DEMAND@', listed(args.on_demand))):
         if mark not in worker:
             raise SystemExit(f'service_worker.py: {args.template} has no {mark}')

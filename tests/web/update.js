@@ -21,9 +21,10 @@ function rebuild(site, into, edit) {
   fs.cpSync(site, into, { recursive: true });
   const page = path.join(into, 'index.html');
   fs.writeFileSync(page, edit(fs.readFileSync(page, 'utf8')));
-  const { files, onDemand } = builtWorker(site);
+  const { release, files, onDemand } = builtWorker(site);
   execFileSync('python3', [path.join(WEB, 'service_worker.py'), path.join(WEB, 'service-worker.js'), into,
-                           path.join(into, 'service-worker.js'), '--files', ...files, '--on-demand', ...onDemand]);
+                           path.join(into, 'service-worker.js'), '--release', release,
+                           '--files', ...files, '--on-demand', ...onDemand]);
   return builtWorker(into);
 }
 

@@ -7,6 +7,9 @@ source "$(dirname "$0")/lib.bash"
 OBJDUMP=x86_64-w64-mingw32-objdump
 command -v $OBJDUMP >/dev/null || fail "$OBJDUMP is missing (package binutils-mingw-w64-x86-64)"
 command -v wrestool >/dev/null || fail "wrestool is missing (package icoutils)"
+# The version the Windows build was configured with.
+VERSION=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$WINDOWS_BUILD/CMakeCache.txt")
+[ -n "$VERSION" ] || fail "$WINDOWS_BUILD/CMakeCache.txt names no CMAKE_PROJECT_VERSION"
 
 # Every DLL that ships with Windows 10 that a static SDL program may import.
 SYSTEM_DLLS="advapi32 gdi32 imm32 kernel32 msvcrt ole32 oleaut32 setupapi shell32 user32 version winmm
@@ -31,16 +34,16 @@ wrestool -x --raw --type=3 "$EXE" >"$WORK/icon.bin"
 cmp -s "$WORK/icon.bin" <(tail -c +23 "$ASSETS/icon.ico") || fail "the program's icon is not assets/icon.ico"
 # The version's strings are UTF-16: read them with the zeros taken out.
 wrestool -x --raw --type=16 "$EXE" | tr -d '\0' >"$WORK/version.txt"
-for want in "ProductNameKelda" "ProductVersion1.0.0" "Copyright (c) 2026 the Kelda authors (MIT License)"; do
+for want in "ProductNameKelda" "ProductVersion$VERSION" "FileVersion$VERSION" "Copyright (c) 2026 the Kelda authors (MIT License)"; do
   grep -qF "$want" "$WORK/version.txt" || fail "the version resource lacks '$want'"
 done
 wrestool -x --raw --type=24 "$EXE" >"$WORK/manifest.xml"
-for want in ">PerMonitorV2<" ">UTF-8<" "Microsoft.Windows.Common-Controls"; do
+for want in ">PerMonitorV2<" ">UTF-8<" "Microsoft.Windows.Common-Controls" "name=\"Kelda\" version=\"$VERSION.0\""; do
   grep -qF "$want" "$WORK/manifest.xml" || fail "the manifest lacks $want"
 done
 
-zip=$(ls "$WINDOWS_BUILD"/kelda-*-windows-x64.zip 2>/dev/null || true)
-[ -f "$zip" ] || fail "no kelda-<version>-windows-x64.zip in $WINDOWS_BUILD"
+zip="$WINDOWS_BUILD/kelda-$VERSION-windows-x64.zip"
+[ -f "$zip" ] || fail "no kelda-$VERSION-windows-x64.zip in $WINDOWS_BUILD"
 mkdir -p "$WORK/unzipped"
 (cd "$WORK/unzipped" && cmake -E tar xf "$zip")
 [ "$(cd "$WORK/unzipped" && ls | sort | tr '\n' ' ')" = "1.wav 2.wav LICENSE.txt README.txt kelda.exe " ] ||

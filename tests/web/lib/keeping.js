@@ -9,7 +9,9 @@ const path = require('path');
 function builtWorker(site) {
   const text = fs.readFileSync(path.join(site, 'service-worker.js'), 'utf8');
   const list = (name) => JSON.parse(`[${text.match(new RegExp(`const ${name} = \\[(.*?)\\];`))[1]}]`);
-  return { version: text.match(/const KELDA_VERSION = '([0-9a-f]+)';/)[1],
+  // The release, then the digest of the build's files.
+  const version = text.match(/const KELDA_VERSION = '(([0-9.]+)-[0-9a-f]+)';/);
+  return { version: version[1], release: version[2],
            files: list('KELDA_FILES'), onDemand: list('KELDA_ON_DEMAND') };
 }
 
