@@ -9,7 +9,7 @@
 // Prints one line of key=value pairs.
 //
 //   node-watch [PRESSES]
-#include "desktop/posix/node_watch.h"
+#include "desktop/linux/node_watch.h"
 
 #include "support/arrivals.h"
 #include "thread_cost.h"

@@ -1,7 +1,10 @@
 # Keeps each folder of src/ to its layer: the rules and the portable toolkit
 # include no platform, the toolkit never includes the rules (it serves any
-# game), a platform includes no other one, and only posix/ and windows/
-# include their operating system's headers. Run by `make test`:
+# game), a platform includes no other one, and inside the
+# desktop only the system folders include a system's headers, each only its
+# own: linux/ Linux's, x11/ the X display's, posix/ what POSIX alone gives,
+# windows/ Windows'; generic/ and the shared files SDL's and the standard's.
+# Run by `make test`:
 #   cmake -DROOT=<project> -P cmake/check_layers.cmake
 # Fails, naming each file, line and include, at the first folder that breaks it.
 
@@ -9,19 +12,25 @@
 # include's name with its <> or "").
 set(sdl "<SDL[^>]*>")
 set(emscripten "<emscripten[^>]*>")
-set(posix "<(unistd|fcntl|poll|dlfcn|pthread|dirent|termios|spawn|signal)\\.h>|<sys/[^>]*>|<netinet/[^>]*>|<arpa/[^>]*>")
+set(posix "<(unistd|fcntl|poll|dlfcn|pthread|dirent|termios|spawn|signal|langinfo)\\.h>|<sys/[^>]*>|<netinet/[^>]*>|<arpa/[^>]*>")
+set(linux "<linux/[^>]*>|<sys/(inotify|prctl|epoll|eventfd|signalfd|timerfd)\\.h>")
+set(x11 "<X11/[^>]*>|<SDL_syswm\\.h>")
 set(windows "<(windows|winuser|winbase|shellapi|shlobj|objbase|mmsystem|dbt|versionhelpers)\\.h>")
 set(desktop "\"desktop/[^\"]*\"")
+set(systems "\"desktop/(linux|x11|posix|windows|generic)/[^\"]*\"")
 set(web "\"web/[^\"]*\"")
 set(rules "\"main\\.h\"")
 
 set(layers
-  "rules|src/main.*|${sdl}|${emscripten}|${posix}|${windows}|${desktop}|${web}"
-  "toolkit|src/toolkit/*|${sdl}|${emscripten}|${posix}|${windows}|${desktop}|${web}|${rules}"
-  "desktop|src/desktop/*|${emscripten}|${posix}|${windows}|${web}"
-  "desktop/posix|src/desktop/posix/*|${emscripten}|${windows}|${web}"
-  "desktop/windows|src/desktop/windows/*|${emscripten}|${posix}|${web}"
-  "web|src/web/*|${sdl}|${posix}|${windows}|${desktop}")
+  "rules|src/main.*|${sdl}|${emscripten}|${posix}|${windows}|${x11}|${desktop}|${web}"
+  "toolkit|src/toolkit/*|${sdl}|${emscripten}|${posix}|${windows}|${x11}|${desktop}|${web}|${rules}"
+  "desktop|src/desktop/*|${emscripten}|${posix}|${windows}|${x11}|${web}|\"desktop/(x11|posix|windows|generic)/[^\"]*\""
+  "desktop/linux|src/desktop/linux/*|${emscripten}|${windows}|${web}|\"desktop/(windows|generic)/[^\"]*\""
+  "desktop/x11|src/desktop/x11/*|${emscripten}|${linux}|${windows}|${web}|\"desktop/(linux|windows|generic)/[^\"]*\""
+  "desktop/posix|src/desktop/posix/*|${emscripten}|<linux/[^>]*>|${x11}|${windows}|${web}|\"desktop/(linux|x11|windows|generic)/[^\"]*\""
+  "desktop/windows|src/desktop/windows/*|${emscripten}|${posix}|${linux}|<X11/[^>]*>|${web}|\"desktop/(linux|x11|posix|generic)/[^\"]*\""
+  "desktop/generic|src/desktop/generic/*|${emscripten}|${posix}|${linux}|${x11}|${windows}|${web}|${systems}"
+  "web|src/web/*|${sdl}|${posix}|${windows}|${x11}|${desktop}")
 
 if(NOT ROOT)
   message(FATAL_ERROR "check_layers: give -DROOT=<the project's folder>")
@@ -32,7 +41,7 @@ foreach(layer ${layers})
   string(REPLACE "|" ";" fields "${layer}")
   list(POP_FRONT fields name pattern)
   list(JOIN fields "|" forbidden)
-  # Only the folder's own files: src/desktop/* does not reach into posix/.
+  # Only the folder's own files: src/desktop/* does not reach into its folders.
   file(GLOB files RELATIVE "${ROOT}" "${ROOT}/${pattern}")
   foreach(file ${files})
     if(IS_DIRECTORY "${ROOT}/${file}" OR NOT file MATCHES "\\.(h|hpp|cpp|cc|c)$")

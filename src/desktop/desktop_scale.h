@@ -1,14 +1,15 @@
-// The X resources of the window's display, where the desktop's scale may be
-// set (Xft.dpi). Asked by the SDL backend when it chooses the window's
-// starting size; the POSIX systems answer it (posix/x_resources.cpp), and
-// Windows with the window's DPI in the same words (windows/x_resources.cpp).
+// The scale that the desktop asks for on the window's screen, as the DPI it
+// gives the window (96 is 1:1). Asked by the SDL backend when it chooses the
+// window's starting size. X11 gives it in its resources (x11/desktop_scale.cpp),
+// Windows as the window's DPI (windows/desktop_scale.cpp); elsewhere there is
+// none (generic/desktop_scale.cpp).
 #pragma once
 
 struct SDL_Window;
 
 namespace kelda {
 
-// The X resources as text, or null off X11 (Windows: "Xft.dpi:\tDPI").
-const char* x_resources(SDL_Window* window);
+// The window's DPI as the desktop gives it; 0 when it gives none.
+double desktop_dpi(SDL_Window* window);
 
 }  // namespace kelda

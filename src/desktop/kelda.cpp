@@ -2,7 +2,7 @@
 #include "main.h"
 #include "toolkit/application.h"
 #include "toolkit/assets.h"
-#include "desktop/display_choice.h"
+#include "desktop/video_start.h"
 #include "desktop/message_box.h"
 #include "desktop/sdl_backend.h"
 

@@ -3,7 +3,8 @@
 // SIGINT and SIGHUP take it down and then reach the game as they would
 // without it (TERM and INT close the window, HUP ends the program). The box
 // process shows UTF-8 text in full whatever the locale. Each operating system
-// has its own (posix/message_box.cpp, windows/message_box.cpp).
+// has its own (posix/message_box.cpp; generic/message_box.cpp, SDL's own box,
+// elsewhere and on Windows).
 #pragma once
 
 #include <cstddef>

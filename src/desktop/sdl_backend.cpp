@@ -2,16 +2,18 @@
 
 #include "desktop/audio_output.h"
 #include "toolkit/startup_error.h"
-#include "desktop/display_choice.h"
+#include "desktop/desktop_scale.h"
 #include "desktop/dpi_watch.h"
 #include "desktop/icon.h"
 #include "desktop/keys.h"
 #include "desktop/message_box.h"
+#include "desktop/paused_picture.h"
 #include "desktop/sdl_gamepad.h"
-#include "desktop/x_display.h"
-#include "desktop/x_resources.h"
+#include "desktop/setting_number.h"
+#include "desktop/video_start.h"
+#include "desktop/visual_choice.h"
+#include "desktop/window_destruction.h"
 #include "toolkit/sharp_factor.h"
-#include "desktop/x_visual.h"
 
 #include <SDL.h>
 
@@ -34,31 +36,8 @@ MouseButton button_of(Uint8 b) {
     return b == SDL_BUTTON_RIGHT ? MouseButton::Right : b == SDL_BUTTON_MIDDLE ? MouseButton::Middle : MouseButton::Left;
 }
 
-// A number that fills the whole text (blanks around it allowed); 0 otherwise.
-double read_number(const std::string& text) {
-    const char* start = text.c_str();
-    char* end = nullptr;
-    const double value = std::strtod(start, &end);
-    if (end == start) return 0;
-    while (*end == ' ' || *end == '\t' || *end == '\r' || *end == '\n') ++end;
-    return *end ? 0 : value;
-}
-
 // A scale as a whole number, halves rounded up; 0 below 1 or absurdly large.
 int whole_scale(double scale) { return scale >= 1 && scale <= 64 ? static_cast<int>(std::floor(scale + 0.5)) : 0; }
-
-// The value of the resource Xft.dpi in the text of the X resources ("" if none).
-std::string xft_dpi(const char* resources) {
-    static const char key[] = "Xft.dpi:";
-    for (const char* line = resources; line && *line;) {
-        const char* next = std::strchr(line, '\n');
-        const size_t length = next ? static_cast<size_t>(next - line) : std::strlen(line);
-        if (length >= sizeof key - 1 && std::strncmp(line, key, sizeof key - 1) == 0)
-            return std::string(line + sizeof key - 1, length - (sizeof key - 1));
-        line = next ? next + 1 : line + length;
-    }
-    return {};
-}
 
 // How an optional service (the sound device, the pads' watches) says that it
 // cannot run: one line on stderr under the program's caption, never a box.
@@ -75,11 +54,11 @@ void set_double_click_radius(int scale) {
 
 }  // namespace
 
-int desktop_scale(const char* gdk_scale, const char* qt_scale_factor, const char* resources) {
-    const double gdk = read_number(gdk_scale ? gdk_scale : "");
+int desktop_scale(const char* gdk_scale, const char* qt_scale_factor, double dpi) {
+    const double gdk = read_setting_number(gdk_scale ? gdk_scale : "");
     if (gdk == std::floor(gdk) && whole_scale(gdk)) return whole_scale(gdk);
-    if (int qt = whole_scale(read_number(qt_scale_factor ? qt_scale_factor : ""))) return qt;
-    return whole_scale(read_number(xft_dpi(resources)) / 96);
+    if (int qt = whole_scale(read_setting_number(qt_scale_factor ? qt_scale_factor : ""))) return qt;
+    return whole_scale(dpi / 96);
 }
 
 void enlarge(const Pixels& from, SDL_Surface* to, const Area& rect, int scale) {
@@ -140,65 +119,35 @@ SdlBackend::SdlBackend(int width, int height, const std::string& caption)
         // again in that.
         const std::string error = std::string("Cannot draw in the window: ") + SDL_GetError();
         int depth = 0;
-        const unsigned long visual = drawable_x_visual(window_, depth);
-        if (!visual) {
+        if (!choose_drawable_visual(window_, depth)) {
             if (!depth) throw StartupError(error);
             throw StartupError(error + " (the screen is " + std::to_string(depth) +
                                " bits deep and has no visual of 24 or 32 bits)");
         }
         SDL_DestroyWindow(window_);
         window_ = nullptr;
-        SDL_SetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID, std::to_string(visual).c_str());
         create();
         if (!SDL_GetWindowSurface(window_)) throw StartupError(error);
     }
     watch_for_destruction(window_);
     watch_dpi(window_);
 
-    scale_ = fit_to_display(x_resources(window_));
+    scale_ = fit_to_display(desktop_dpi(window_));
     set_double_click_radius(scale_);
     if (scale_ > 1) resize_and_centre();
 }
 
-// Starts SDL's video side on a driver that the environment points at, never
-// on the off-screen or dummy driver unless SDL_VIDEODRIVER asks for it.
-// Windows always has its desktop: SDL's own driver there, or the one that
-// SDL_VIDEODRIVER names.
-void SdlBackend::open_video() {
-#ifdef _WIN32
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) throw StartupError(std::string("Cannot start the video: ") + SDL_GetError());
-#else
-    const char* display = SDL_getenv("DISPLAY");
-    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
-    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-    const VideoChoice choice = choose_video(display, wayland, asked);
-    if (!choice.refusal.empty()) throw NoDisplayError(choice.refusal);
-    if (!choice.drivers.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, choice.drivers.c_str());
-    if (display && *display) catch_x_errors();
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        const std::string error = SDL_GetError();
-        const std::string shortage = descriptor_shortage();  // the display may be there, but not a descriptor for it
-        if (!shortage.empty()) throw NoDisplayError("cannot open the display: " + shortage);
-        throw NoDisplayError(no_display_reason(display, wayland, asked, error));
-    }
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (!driver_allowed(driver ? driver : "", display, wayland, asked)) {
-        const std::string reason = no_display_reason(display, wayland, asked, std::string("SDL offers only its ") +
-                                                                                 (driver ? driver : "unknown") + " driver");
-        SDL_Quit();
-        throw NoDisplayError(reason);
-    }
-#endif
-}
+// Starts SDL's video side where the player can see it (video_start.h).
+void SdlBackend::open_video() { start_video(); }
 
-// The starting factor on the window's screen, whose X resources (or on
-// Windows its DPI in their words) are `resources`, with the largest factor
-// that fits there as the limit of the scale keys.
-int SdlBackend::fit_to_display(const char* resources) {
+// The starting factor on the window's screen, to which the desktop gives
+// `dpi` (0: none), with the largest factor that fits there as the limit of
+// the scale keys.
+int SdlBackend::fit_to_display(double dpi) {
     SDL_Rect usable{0, 0, width_, height_};
     if (SDL_GetDisplayUsableBounds(display_, &usable) != 0) SDL_GetDisplayBounds(display_, &usable);
     max_scale_ = largest_fitting_scale(usable.w, usable.h, width_, height_);
-    const int desktop = desktop_scale(SDL_getenv("GDK_SCALE"), SDL_getenv("QT_SCALE_FACTOR"), resources);
+    const int desktop = desktop_scale(SDL_getenv("GDK_SCALE"), SDL_getenv("QT_SCALE_FACTOR"), dpi);
     return choose_scale(usable.w, usable.h, width_, height_, desktop);
 }
 
@@ -209,8 +158,7 @@ int SdlBackend::fit_to_display(const char* resources) {
 void SdlBackend::follow_dpi(int dpi) {
     const int display = SDL_GetWindowDisplayIndex(window_);
     if (display >= 0) display_ = display;
-    const std::string resources = "Xft.dpi:\t" + std::to_string(dpi) + "\n";
-    const int factor = fit_to_display(resources.c_str());
+    const int factor = fit_to_display(dpi);
     if (full_screen_)
         scale_ = factor;
     else
@@ -398,12 +346,7 @@ void SdlBackend::show_message(const std::string& title, const std::string& text)
 
 void SdlBackend::sleep_ms(int ms) {
     audio_->settle(now_ms());  // a cue asked for just before the pause sounds through it
-#ifdef _WIN32
-    // Under Wine a window's new pixels reach the X server only when the
-    // program next looks at its messages; the picture held by the pause must
-    // be on the screen through it. (The messages stay queued for the loop.)
-    SDL_PumpEvents();
-#endif
+    show_picture_before_pause();
     SDL_Delay(static_cast<Uint32>(std::max(ms, 0)));
 }
 

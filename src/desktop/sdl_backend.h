@@ -61,10 +61,10 @@ struct SDL_WindowEvent;
 namespace kelda {
 
 // The desktop's own scale as a whole number, 0 when it gives none: GDK_SCALE
-// (a whole number), else QT_SCALE_FACTOR, else Xft.dpi / 96 from the X
-// resources (`resources`, their text). Fractions are rounded, halves up.
-// Values that are missing, unreadable or below 1 are passed over.
-int desktop_scale(const char* gdk_scale, const char* qt_scale_factor, const char* resources);
+// (a whole number), else QT_SCALE_FACTOR, else `dpi` / 96 (the DPI that the
+// desktop gives the window: desktop_scale.h). Fractions are rounded, halves
+// up. Values that are missing, unreadable or below 1 are passed over.
+int desktop_scale(const char* gdk_scale, const char* qt_scale_factor, double dpi);
 
 // Copies `rect` of `from` (clipped to it) into `to`, a 32-bit surface of the
 // frame's own layout (0x00RRGGBB), each pixel enlarged to a scale x scale block.
@@ -102,7 +102,7 @@ private:
     bool take_pending(InputEvent& out);
     bool take_destroyed(InputEvent& out);
     SDL_Surface* drawable(SDL_Surface* area);
-    int fit_to_display(const char* resources);
+    int fit_to_display(double dpi);
     void follow_dpi(int dpi);
     void set_scale(int scale);
     void set_full_screen(bool on);

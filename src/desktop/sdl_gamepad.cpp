@@ -1,8 +1,8 @@
 #include "desktop/sdl_gamepad.h"
 
 #ifndef _WIN32
-#include "desktop/posix/device_watch.h"
-#include "desktop/posix/node_watch.h"
+#include "desktop/linux/device_watch.h"
+#include "desktop/linux/node_watch.h"
 #endif
 
 #include <SDL.h>

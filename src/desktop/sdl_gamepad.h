@@ -19,7 +19,7 @@
 // read on the timer for a few seconds, until SDL has seen it (and the first
 // seconds of a pad with a node are read so too). Everything but the watches'
 // callbacks runs on the event thread.
-//   - Windows has neither watch (they are POSIX's, in posix/): every pad is
+//   - Windows has neither watch (they are Linux's, in linux/): every pad is
 //     read on the timer, and while none is open SDL is asked every
 //     kLookEveryMs whether one has come.
 #pragma once

@@ -17,18 +17,31 @@ set(cases
   "src/main.cpp|\"desktop/keys.h\""
   "src/desktop/sdl_backend.cpp|<fcntl.h>"
   "src/desktop/wave.cpp|\"web/web_keys.h\""
-  "src/desktop/posix/node_watch.cpp|<windows.h>"
+  "src/desktop/linux/node_watch.cpp|<windows.h>"
+  "src/desktop/sdl_backend.cpp|<SDL_syswm.h>"
+  "src/desktop/sdl_backend.cpp|\"desktop/x11/xft_dpi.h\""
+  "src/desktop/generic/video_start.cpp|<unistd.h>"
+  "src/desktop/generic/video_start.cpp|\"desktop/posix/descriptor_shortage.h\""
+  "src/desktop/posix/small_file.cpp|<X11/Xlib.h>"
+  "src/desktop/x11/visual_choice.cpp|\"desktop/linux/display_choice.h\""
+  "src/desktop/windows/small_file.cpp|<fcntl.h>"
   "src/web/web_backend.cpp|<SDL.h>"
   "src/web/web_keys.cpp|\"desktop/keys.h\"")
 
 function(plant_tree root)
   file(REMOVE_RECURSE "${root}")
-  foreach(file src/main.cpp src/toolkit/frame.h src/desktop/sdl_backend.cpp src/desktop/posix/node_watch.cpp
-               src/web/web_backend.cpp)
+  foreach(file src/main.cpp src/toolkit/frame.h src/desktop/sdl_backend.cpp src/desktop/linux/node_watch.cpp
+               src/desktop/x11/visual_choice.cpp src/desktop/posix/small_file.cpp src/desktop/windows/small_file.cpp
+               src/desktop/generic/video_start.cpp src/web/web_backend.cpp)
     file(WRITE "${root}/${file}" "#include \"toolkit/frame.h\"\n#include <vector>\n")
   endforeach()
   file(WRITE "${root}/src/desktop/sdl_backend.cpp" "#include <SDL.h>\n#include \"desktop/keys.h\"\n")
-  file(WRITE "${root}/src/desktop/posix/node_watch.cpp" "#include <poll.h>\n#include <unistd.h>\n")
+  file(WRITE "${root}/src/desktop/linux/node_watch.cpp"
+       "#include <poll.h>\n#include <sys/inotify.h>\n#include \"desktop/posix/descriptor_shortage.h\"\n")
+  file(WRITE "${root}/src/desktop/x11/visual_choice.cpp" "#include <SDL_syswm.h>\n#include <X11/Xutil.h>\n#include <dlfcn.h>\n")
+  file(WRITE "${root}/src/desktop/posix/small_file.cpp" "#include <sys/stat.h>\n#include <fcntl.h>\n")
+  file(WRITE "${root}/src/desktop/windows/small_file.cpp" "#include <windows.h>\n#include <SDL_syswm.h>\n")
+  file(WRITE "${root}/src/desktop/generic/video_start.cpp" "#include <SDL.h>\n#include \"desktop/video_start.h\"\n")
 endfunction()
 
 function(run_check root result output)

@@ -1,7 +1,7 @@
 // The device watch calls back for new files whose names a pad's device can
 // have, in each folder it watches, also in a folder that comes only later,
 // and for nothing else.
-#include "desktop/posix/device_watch.h"
+#include "desktop/linux/device_watch.h"
 
 #include "support/arrivals.h"
 #include "support/scratch_dir.h"

@@ -1,7 +1,7 @@
 // Where the window may go: the drivers that SDL is given from the environment,
 // the refusal when there is no display at all, and the drivers that SDL may
 // come up with (never its off-screen or dummy one unless SDL_VIDEODRIVER asks).
-#include "desktop/display_choice.h"
+#include "desktop/linux/display_choice.h"
 
 #include <gtest/gtest.h>
 

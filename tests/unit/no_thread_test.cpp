@@ -4,8 +4,8 @@
 // cue that wanted it go unheard, says so once, does not keep the loop awake,
 // and opens at the first cue after threads can be started again.
 #include "desktop/audio_output.h"
-#include "desktop/posix/device_watch.h"
-#include "desktop/posix/node_watch.h"
+#include "desktop/linux/device_watch.h"
+#include "desktop/linux/node_watch.h"
 #include "desktop/sdl_gamepad.h"
 
 #include "support/scratch_dir.h"

@@ -4,7 +4,7 @@
 // told when it ends, a node that hangs up is dropped and told once, a node
 // removed is closed, a node without input is never told, and a node is
 // opened by its path and read without blocking.
-#include "desktop/posix/node_watch.h"
+#include "desktop/linux/node_watch.h"
 
 #include "support/arrivals.h"
 #include "support/scratch_dir.h"

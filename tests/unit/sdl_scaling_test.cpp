@@ -2,6 +2,7 @@
 // settings, and the enlarging of pushed rectangles. (The factor chosen for a
 // screen: placement_test.cpp; the keys that step it: window_keys_test.cpp.)
 #include "desktop/sdl_backend.h"
+#include "desktop/x11/xft_dpi.h"
 
 #include <SDL.h>
 
@@ -14,32 +15,50 @@ namespace {
 
 TEST(SdlScaling, DesktopScaleFromItsSettings) {
     struct Case {
-        const char *gdk, *qt, *resources;
+        const char *gdk, *qt;
+        double dpi;
         int expected;
     };
     const Case cases[] = {
-        {nullptr, nullptr, nullptr, 0},
-        {"2", nullptr, nullptr, 2},
-        {" 3\n", nullptr, nullptr, 3},
-        {"1.5", nullptr, nullptr, 0},    // GDK_SCALE is whole or nothing
-        {"abc", "2", nullptr, 2},        // an unreadable setting is passed over
-        {"0", nullptr, "Xft.dpi:\t192\n", 2},
-        {"2", "3", "Xft.dpi:\t288", 2},  // the first setting given wins
-        {nullptr, "1.5", nullptr, 2},    // halves round up
-        {nullptr, "1.25", nullptr, 1},
-        {nullptr, "0.5", nullptr, 0},
-        {nullptr, nullptr, "Xft.antialias:\t1\nXft.dpi:\t192\nXft.hinting:\t1\n", 2},
-        {nullptr, nullptr, "Xft.dpi:\t96", 1},
-        {nullptr, nullptr, "Xft.dpi: 144", 2},
-        {nullptr, nullptr, "Xft.dpi:\t120\n", 1},
-        {nullptr, nullptr, "Xft.dpi:\t168\n", 2},
-        {nullptr, nullptr, "Xft.dpi:\tlarge\n", 0},
-        {nullptr, nullptr, "Emacs.Xft.dpi:\t288\n*dpi:\t288\n", 0},  // only Xft.dpi itself
-        {nullptr, nullptr, "", 0},
+        {nullptr, nullptr, 0, 0},
+        {"2", nullptr, 0, 2},
+        {" 3\n", nullptr, 0, 3},
+        {"1.5", nullptr, 0, 0},  // GDK_SCALE is whole or nothing
+        {"abc", "2", 0, 2},      // an unreadable setting is passed over
+        {"0", nullptr, 192, 2},
+        {"2", "3", 288, 2},      // the first setting given wins
+        {nullptr, "1.5", 0, 2},  // halves round up
+        {nullptr, "1.25", 0, 1},
+        {nullptr, "0.5", 0, 0},
+        {nullptr, nullptr, 96, 1},
+        {nullptr, nullptr, 144, 2},
+        {nullptr, nullptr, 120, 1},
+        {nullptr, nullptr, 168, 2},
+        {nullptr, nullptr, 48, 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(desktop_scale(c.gdk, c.qt, c.resources), c.expected)
-            << (c.gdk ? c.gdk : "-") << " / " << (c.qt ? c.qt : "-") << " / " << (c.resources ? c.resources : "-");
+        EXPECT_EQ(desktop_scale(c.gdk, c.qt, c.dpi), c.expected)
+            << (c.gdk ? c.gdk : "-") << " / " << (c.qt ? c.qt : "-") << " / " << c.dpi;
+}
+
+// The DPI in the X resources' text: Xft.dpi itself, wherever it stands.
+TEST(SdlScaling, XftDpiFromTheResources) {
+    struct Case {
+        const char* resources;
+        double expected;
+    };
+    const Case cases[] = {
+        {nullptr, 0},
+        {"", 0},
+        {"Xft.dpi:\t192\n", 192},
+        {"Xft.dpi:\t288", 288},
+        {"Xft.antialias:\t1\nXft.dpi:\t192\nXft.hinting:\t1\n", 192},
+        {"Xft.dpi: 144", 144},
+        {"Xft.dpi:\t120\n", 120},
+        {"Xft.dpi:\tlarge\n", 0},
+        {"Emacs.Xft.dpi:\t288\n*dpi:\t288\n", 0},  // only Xft.dpi itself
+    };
+    for (const Case& c : cases) EXPECT_EQ(xft_dpi(c.resources), c.expected) << (c.resources ? c.resources : "-");
 }
 
 // Enlarging: every pixel of the rectangle becomes a block of the scale, and

@@ -2,8 +2,8 @@
 
 namespace kelda {
 
-// An X desktop has one scale for all its screens, read at the start: no
-// change of it ever comes.
+// No change of the desktop's scale is told (an X desktop has one scale for
+// all its screens, read at the start).
 void watch_dpi(SDL_Window*) {}
 
 int dpi_change(const SDL_Event&) { return 0; }

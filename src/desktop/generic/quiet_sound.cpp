@@ -2,8 +2,8 @@
 
 namespace kelda {
 
-// Windows' sound services print nothing of their own when there is no sound
-// device: a game without one already runs silent and says nothing.
+// Nothing to quiet: the sound services print nothing of their own when there
+// is no sound device (Windows' among them), and the game runs silent.
 void quiet_sound_library() {}
 
 }  // namespace kelda

@@ -1,13 +1,12 @@
-#include "desktop/x_visual.h"
+#include "desktop/visual_choice.h"
 
 namespace kelda {
 
-// Windows has no X visuals: SDL's Windows driver draws the window in the
-// desktop's own format, whatever its depth, so there is never another to
-// offer.
-unsigned long drawable_x_visual(SDL_Window*, int& depth) {
+// SDL draws the window in the desktop's own format, whatever its depth
+// (Windows' driver among them): there is never another to offer.
+bool choose_drawable_visual(SDL_Window*, int& depth) {
     depth = 0;
-    return 0;
+    return false;
 }
 
 }  // namespace kelda

@@ -1,4 +1,4 @@
-#include "desktop/posix/device_watch.h"
+#include "desktop/linux/device_watch.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -1,4 +1,4 @@
-#include "desktop/display_choice.h"
+#include "desktop/linux/display_choice.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,21 +1,14 @@
 // Where the window may go: which of SDL's video drivers the environment points
 // at, and whether the one that SDL came up with is one of them. SDL 2 on its
 // own falls back to its invisible off-screen driver when no display can be
-// opened, and the game would then run unseen for ever; the SDL backend asks
-// these before and after it starts SDL's video side. Platform-free.
+// opened, and the game would then run unseen for ever; the video start asks
+// these before and after it starts SDL's video side (linux/video_start.cpp).
+// Plain C++, tested on its own.
 #pragma once
-
-#include "toolkit/startup_error.h"
 
 #include <string>
 
 namespace kelda {
-
-// There is no display to show the window on. Reported on stderr alone: no
-// message box can be shown either.
-struct NoDisplayError : StartupError {
-    using StartupError::StartupError;
-};
 
 struct VideoChoice {
     // The drivers for SDL to try, in SDL's own order ("x11", "wayland",

@@ -1,4 +1,4 @@
-#include "desktop/posix/node_watch.h"
+#include "desktop/linux/node_watch.h"
 
 #include <fcntl.h>
 #include <poll.h>

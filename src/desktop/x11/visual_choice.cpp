@@ -1,4 +1,4 @@
-#include "desktop/x_visual.h"
+#include "desktop/visual_choice.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>  // brings in the X headers
@@ -7,6 +7,7 @@
 #include <dlfcn.h>
 
 #include <initializer_list>
+#include <string>
 
 namespace kelda {
 
@@ -19,9 +20,9 @@ bool eight_bits_a_colour(const XVisualInfo& v) {
                                       (v.red_mask == 0xFF && v.blue_mask == 0xFF0000));
 }
 
-}  // namespace
-
-// SDL loads the X library itself; this asks the copy that it has loaded.
+// The id of a visual that SDL can draw in on the window's X screen; 0 off
+// X11 or when the screen has none. SDL loads the X library itself; this asks
+// the copy that it has loaded.
 unsigned long drawable_x_visual(SDL_Window* window, int& depth) {
     depth = 0;
     SDL_SysWMinfo info;
@@ -51,6 +52,15 @@ unsigned long drawable_x_visual(SDL_Window* window, int& depth) {
     }
     dlclose(x11);
     return chosen;
+}
+
+}  // namespace
+
+bool choose_drawable_visual(SDL_Window* window, int& depth) {
+    const unsigned long visual = drawable_x_visual(window, depth);
+    if (!visual) return false;
+    SDL_SetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID, std::to_string(visual).c_str());
+    return true;
 }
 
 }  // namespace kelda

@@ -1,14 +1,11 @@
-#include "desktop/x_display.h"
+#include "desktop/window_destruction.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>  // brings in the X headers
 
 #include <dlfcn.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <atomic>
-#include <cerrno>
 
 namespace kelda {
 
@@ -39,7 +36,7 @@ int on_x_error(Display* display, XErrorEvent* error) {
 // which it wakes its own wait. A wake-up sent just before the window went can
 // reach the server just after it, and its error would otherwise reach Xlib's
 // own handler there, which ends the process with 1 after a normal close.
-void catch_x_errors() {
+void catch_display_errors() {
     if (g_installed) return;
     void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_GLOBAL);
     if (!x11) return;
@@ -55,26 +52,10 @@ void watch_for_destruction(SDL_Window* sdl_window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(sdl_window, &info) || info.subsystem != SDL_SYSWM_X11) return;
-    catch_x_errors();
+    catch_display_errors();
     g_window = info.info.x11.window;
 }
 
 bool window_destroyed() { return g_destroyed; }
-
-// A display connection, and the libraries SDL loads for it, want a few
-// descriptors: fewer than this free is taken as the cause.
-std::string descriptor_shortage() {
-    constexpr int kWanted = 8;
-    int fds[kWanted];
-    int free = 0;
-    while (free < kWanted && (fds[free] = dup(STDERR_FILENO)) >= 0) ++free;
-    const int why = errno;
-    for (int i = 0; i < free; ++i) close(fds[i]);
-    if (free == kWanted || (why != EMFILE && why != ENFILE)) return {};
-    rlimit limit{};
-    getrlimit(RLIMIT_NOFILE, &limit);
-    return "too few file descriptors are free (" + std::to_string(free) + "; this process may have " +
-           std::to_string(limit.rlim_cur) + " open: ulimit -n)";
-}
 
 }  // namespace kelda
