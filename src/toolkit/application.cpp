@@ -83,16 +83,22 @@ const GlyphSheet* Application::glyphs(int scale) {
 int Application::use_factor(int factor) {
     factor = std::max(factor, 1);
     for (int scale = set_for_factor(factor); scale >= 1; --scale) {
-        if (factor % scale != 0) continue;
+        if (factor % scale != 0 || (unusable_sets_ >> scale & 1u)) continue;
         if (scale == screen_->scale()) break;
+        // A set whose files are not here (not built in, or not yet fetched
+        // beside the page) is simply not at hand; one that is here but does
+        // not load is a fault, said once, and the next smaller set will do.
+        if (assets_.file(glyph_sheet_asset(scale)).empty()) continue;
         try {
             const GlyphSheet* sheet = glyphs(scale);
-            if (!sheet) continue;
+            if (!sheet) throw DescriptionError(glyph_sheet_asset(scale) + " or its metrics do not load");
             screen_->use_set(scale, pictures_, *sheet);
             frame_ = Frame(description_.width, description_.height, scale);
             break;
-        } catch (const std::exception&) {
-            continue;  // a set that does not load: the next smaller one will do
+        } catch (const std::exception& e) {
+            unusable_sets_ |= 1u << scale;
+            std::fprintf(stderr, "%s: the picture set drawn at %d times cannot be used: %s\n",
+                         description_.caption.c_str(), scale, e.what());
         }
     }
     screen_->mark_all();

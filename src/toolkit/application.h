@@ -68,8 +68,9 @@ public:
     }
     // Composes from now on for `factor` window pixels per picture pixel: with
     // the largest picture set whose scale divides it (the backend enlarges
-    // the rest), falling back to a smaller one that loads. Marks everything.
-    // Returns the scale of the set in use.
+    // the rest), falling back to a smaller one that loads; a set that is at
+    // hand but does not load is named on stderr, once, and not tried again.
+    // Marks everything. Returns the scale of the set in use.
     int use_factor(int factor);
     TTimer& timer(std::string_view name);
     MediaPlayer& player(std::string_view name);
@@ -126,6 +127,7 @@ private:
     bool click_armed_ = false;
     bool quit_ = false;
     bool hand_cursor_ = false;
+    unsigned unusable_sets_ = 0;  // bit s: the set drawn at s times failed to load
 };
 
 }  // namespace kelda

@@ -253,7 +253,11 @@ mergeInto(LibraryManager.library, {
         P.push({ k: 5, s: f });
       };
       if (scale === 1) return send();
-      P.fetchSet(scale).then(send, function () {});
+      // A set that does not come is said on the console; the game goes on
+      // with the set it has, and the next change of size asks again.
+      P.fetchSet(scale).then(send, function (e) {
+        console.warn('The picture set drawn at ' + scale + ' times cannot be used: ' + (e && e.message || e));
+      });
     },
 
     fetchSet: function (scale) {
@@ -261,7 +265,7 @@ mergeInto(LibraryManager.library, {
       if (!P.fetchedSets[scale]) {
         P.fetchedSets[scale] = Promise.all(KeldaBuild.sets[scale].map(function (name) {
           return keldaFetch(name).then(function (r) {
-            if (!r.ok) throw new Error(name);
+            if (!r.ok) throw new Error(name + ' (HTTP ' + r.status + ')');
             return r.arrayBuffer();
           }).then(function (bytes) { P.fetched.set(name, new Uint8Array(bytes)); });
         }));

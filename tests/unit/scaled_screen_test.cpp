@@ -4,6 +4,7 @@
 #include "support/headless_game.h"
 #include "toolkit/assets.h"
 #include "toolkit/case_layers.h"
+#include "toolkit/headless_backend.h"
 #include "toolkit/picture_file.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,45 @@ TEST(ScaledScreen, AFactorUsesTheLargestSetWhoseScaleDividesIt) {
         EXPECT_EQ(f.scale, c.set);
         EXPECT_EQ(f.width, 373 * c.set);
         EXPECT_EQ(f.height, 229 * c.set);
+    }
+}
+
+// A set that is at hand but does not load is named with what is wrong,
+// once, and the largest smaller set that divides the factor draws instead;
+// a set whose files are not there at all (not yet fetched) is passed over
+// without a word.
+TEST(ScaledScreen, ASetThatDoesNotLoadIsNamedOnceAndASmallerOneDraws) {
+    const struct {
+        const char* file;  // replaced by bytes that are no picture; nullptr: the 3x set is not there
+        const char* says;
+    } cases[] = {
+        {"glyphs@3x.png", "glyphs@3x.png"},
+        {"pictures@3x/mouse.png", "mouse.bmp of mouse1 at 3x"},
+        {nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        Assets assets;
+        assets.file = [&c](const std::string& name) -> std::string_view {
+            if (c.file && name == c.file) return "no picture";
+            if (!c.file && name.find("@3x") != std::string::npos) return {};
+            return embedded_file(name);
+        };
+        HeadlessBackend backend;
+        Application app(backend, assets);
+        ::testing::internal::CaptureStderr();
+        const int first = app.use_factor(6);
+        app.use_factor(1);
+        const int again = app.use_factor(6);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(first, 2) << (c.file ? c.file : "no 3x set");
+        EXPECT_EQ(again, 2);
+        if (!c.says) {
+            EXPECT_EQ(said, "");
+            continue;
+        }
+        EXPECT_NE(said.find("the picture set drawn at 3 times cannot be used"), std::string::npos) << said;
+        EXPECT_NE(said.find(c.says), std::string::npos) << said;
+        EXPECT_EQ(said.find('\n'), said.size() - 1) << "said more than once: " << said;
     }
 }
 

@@ -23,8 +23,10 @@
 #include "toolkit/text_entries.h"
 #include "toolkit/window_description.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -232,7 +234,20 @@ int main(int argc, char** argv) {
                "    for (const Entry& e : entries)\n"
                "        if (name == e.name) return {reinterpret_cast<const char*>(e.data), e.size};\n"
                "    return {};\n}\n\n}  // namespace kelda\n";
-        std::ofstream(out_path, std::ios::binary) << out.str();
+        // A file cut short (a full disk) must not pass for the assets: it is
+        // written beside the output and takes its place only once whole.
+        const std::string part = out_path + ".part";
+        std::ofstream file(part, std::ios::binary);
+        file << out.str();
+        file.close();
+        if (!file) {
+            std::remove(part.c_str());
+            throw Failure("cannot write " + out_path);
+        }
+        if (std::rename(part.c_str(), out_path.c_str()) != 0) {
+            std::remove(part.c_str());
+            throw Failure("cannot write " + out_path + ": " + std::strerror(errno));
+        }
     } catch (const std::exception& e) {
         std::cerr << "kelda-embed: " << e.what() << "\n";
         return 1;
