@@ -1,13 +1,16 @@
 // The game's rules, case by case: the pace of the tick, holds at the top,
 // catches, the flight's sprites, cues, drops and miss marks, the pause toggle.
 // Each test calls TForm1's handlers directly on the headless game, whose
-// virtual clock makes the pauses of a drop or a toss-in cost nothing.
+// virtual clock makes the pauses of a drop or a toss-in cost nothing. A case
+// that shows one of the game's intended oddities (docs/behaviour.md) says so
+// when it fails: the change broke a rule kept on purpose.
 #include "support/headless_game.h"
 #include "toolkit/virtual_keys.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -24,16 +27,42 @@ struct ColumnNames {
     int32_t GameState::*hold;
     std::array<const char*, 5> food;  // flight positions 1 to 5
     const char *raised, *lowered, *eating, *fallen;
+    const char* what;  // its food, for the failures
 };
 const ColumnNames kColumns[3] = {
     {&GameState::phase1, &GameState::go1, &GameState::hold1,
-     {"katleta1", "Katleta2", "katleta3", "katleta4", "katleta5"}, "hp1", "hp2", "mouse2", "down1"},
+     {"katleta1", "Katleta2", "katleta3", "katleta4", "katleta5"}, "hp1", "hp2", "mouse2", "down1", "the cutlet"},
     {&GameState::phase2, &GameState::go2, &GameState::hold2,
-     {"sasiska1", "sasiska2", "sasiska3", "sasiska4", "sasiska5"}, "hp3", "hp4", "mouse3", "down2"},
+     {"sasiska1", "sasiska2", "sasiska3", "sasiska4", "sasiska5"}, "hp3", "hp4", "mouse3", "down2", "the sausage"},
     {&GameState::phase3, &GameState::go3, &GameState::hold3, {"riba1", "riba2", "riba3", "riba4", "riba5"}, "hp5",
-     "hp6", "mouse4", "down3"},
+     "hp6", "mouse4", "down3", "the fish"},
 };
 const ColumnNames& col(int n) { return kColumns[n - 1]; }
+// "column 3 (the fish)"
+std::string column_name(int n) { return "column " + std::to_string(n) + " (" + col(n).what + ")"; }
+
+// The oddities of docs/behaviour.md that the cases below show, by their
+// titles there.
+constexpr const char* kExactScores = "Exact scores act on every tick.";
+constexpr const char* kGridMoves = "The 25-point grid moves.";
+constexpr const char* kKeyCatchWaits = "A catch by key waits.";
+constexpr const char* kAnyKeyCatches = "Any key catches.";
+constexpr const char* kPauseByTimer = "Pause goes by the timer.";
+
+// While it lives, every failure of a case that shows an oddity (none: no
+// note) names it and where it is written down.
+class OddityNote {
+public:
+    explicit OddityNote(const char* oddity) {
+        if (oddity)
+            note_.emplace(__FILE__, __LINE__,
+                          std::string("this case is an intended oddity, \"") + oddity +
+                              "\" in docs/behaviour.md: keep the rule, mend the change");
+    }
+
+private:
+    std::optional<::testing::ScopedTrace> note_;
+};
 
 // A game in play, as new_ leaves it (cook 1, foods at phase 2, timer on), with
 // the log cleared so that a test sees only what it does itself.
@@ -68,6 +97,7 @@ struct PaceCase {
     int score, lastspeedup, speed, tick;       // before the tick
     int lastspeedup_after, speed_after, tick_after;
     bool step;
+    const char* oddity = nullptr;
 };
 const PaceCase kPace[] = {
     // score, lastspeedup, speed, tick -> lastspeedup, speed, tick, step
@@ -77,12 +107,12 @@ const PaceCase kPace[] = {
     {24, 0, 10, 1, 0, 10, 2, false},
     {25, 0, 10, 1, 25, 9, 2, false},       // 25 points: one slower divisor
     {49, 25, 9, 1, 25, 9, 2, false},
-    {60, 0, 10, 1, 60, 9, 2, false},       // 60 points past: still one step down; the grid moves to 60
-    {84, 60, 9, 1, 60, 9, 2, false},
-    {85, 60, 9, 1, 85, 8, 2, false},
+    {60, 0, 10, 1, 60, 9, 2, false, kGridMoves},  // 60 points past: still one step down; the grid moves to 60
+    {84, 60, 9, 1, 60, 9, 2, false, kGridMoves},
+    {85, 60, 9, 1, 85, 8, 2, false, kGridMoves},
     {25, 0, 10, 9, 25, 9, 1, true},        // lowered to 9 while tick goes to 10: passes it, a step
-    {100, 75, 7, 1, 100, 10, 2, false},    // first tick at 100: lowered to 6, then the exact score sets 10
-    {100, 100, 10, 1, 100, 10, 2, false},  // further ticks at 100
+    {100, 75, 7, 1, 100, 10, 2, false, kExactScores},    // first tick at 100: lowered to 6, then 10
+    {100, 100, 10, 1, 100, 10, 2, false, kExactScores},  // further ticks at 100
     {124, 100, 10, 1, 100, 10, 2, false},
     {125, 100, 10, 1, 125, 9, 2, false},
     {102, 75, 7, 1, 102, 6, 2, false},     // 100 passed without a tick at it: no exact speed
@@ -109,6 +139,7 @@ class Pace : public ::testing::TestWithParam<PaceCase> {};
 
 TEST_P(Pace, OneTick) {
     const PaceCase& c = GetParam();
+    const OddityNote note(c.oddity);
     Game g;
     g.set_phases(3, 3, 3);  // far from the pan: a step advances them, nothing scores or drops
     g.s().score = c.score, g.s().lastspeedup = c.lastspeedup, g.s().speed = c.speed, g.s().tick = c.tick;
@@ -149,6 +180,7 @@ class Wipe : public ::testing::TestWithParam<WipeCase> {};
 
 TEST_P(Wipe, OnEveryTickAtTheScore) {
     const WipeCase& c = GetParam();
+    const OddityNote note(c.wipes ? kExactScores : nullptr);
     Game g;
     g.set_phases(3, 3, 3);
     g.s().score = c.score, g.s().lastspeedup = c.score;
@@ -189,7 +221,7 @@ const HoldCase kHolds[] = {
     {3, 37, 5, true, 0, 5},
 };
 std::ostream& operator<<(std::ostream& o, const HoldCase& c) {
-    return o << "column " << c.column << " counter " << c.counter << " phase " << c.phase << (c.step ? " step" : "");
+    return o << column_name(c.column) << " counter " << c.counter << " phase " << c.phase << (c.step ? " step" : "");
 }
 class Hold : public ::testing::TestWithParam<HoldCase> {};
 
@@ -206,7 +238,7 @@ TEST_P(Hold, AtAStep) {
     EXPECT_EQ(g.s().*col(c.column).phase, c.phase_after);
     for (int other = 1; other <= 3; ++other) {
         if (other == c.column) continue;
-        EXPECT_EQ(g.s().*col(other).phase, c.step ? 4 : 3) << "column " << other;
+        EXPECT_EQ(g.s().*col(other).phase, c.step ? 4 : 3) << column_name(other);
     }
 }
 INSTANTIATE_TEST_SUITE_P(Rules, Hold, ::testing::ValuesIn(kHolds));
@@ -217,6 +249,7 @@ struct TickCatchCase {
     int column, cook, phase;
     bool step;
     int phase_after, score_gained, drops_gained;
+    const char* oddity = nullptr;
 };
 const TickCatchCase kTickCatches[] = {
     {1, 1, 9, false, 2, 1, 0},  // caught and tossed by the same tick
@@ -226,17 +259,19 @@ const TickCatchCase kTickCatches[] = {
     {2, 1, 9, false, 9, 0, 0},  // the cook elsewhere: it waits
     {2, 1, 9, true, 2, 0, 1},   // ... until the step drops it (the new round puts it back to 2)
     {1, 1, 8, true, 9, 0, 0},   // reaches the pan after this tick's catch test: not caught yet
-    {1, 1, 1, false, 1, 0, 0},  // caught by key, waiting: not a step, nothing moves
-    {1, 1, 1, true, 2, 1, 0},   // tossed by the next step
-    {2, 1, 1, true, 2, 1, 0},   // even with the cook gone from it
+    {1, 1, 1, false, 1, 0, 0, kKeyCatchWaits},  // caught by key, waiting: not a step, nothing moves
+    {1, 1, 1, true, 2, 1, 0, kKeyCatchWaits},   // tossed by the next step
+    {2, 1, 1, true, 2, 1, 0, kKeyCatchWaits},   // even with the cook gone from it
 };
 std::ostream& operator<<(std::ostream& o, const TickCatchCase& c) {
-    return o << "column " << c.column << " cook " << c.cook << " phase " << c.phase << (c.step ? " step" : "");
+    return o << column_name(c.column) << " at phase " << c.phase << ", the cook at column " << c.cook
+             << (c.step ? ", a step" : "");
 }
 class TickCatch : public ::testing::TestWithParam<TickCatchCase> {};
 
 TEST_P(TickCatch, OneTick) {
     const TickCatchCase& c = GetParam();
+    const OddityNote note(c.oddity);
     Game g;
     g.set_phases(3, 3, 3);
     g.s().cook = c.cook;
@@ -266,26 +301,28 @@ struct KeyCase {
     int cook_after;
     std::array<int, 3> phases_after;
     bool right_look, left_look;
+    const char* oddity = nullptr;
 };
 const KeyCase kKeys[] = {
     {true, false, 1, kRight, {3, 9, 3}, 2, {3, 1, 3}, true, false},   // moves and catches at the new column
     {true, false, 2, kLeft, {9, 9, 9}, 1, {1, 9, 9}, false, true},    // only the cook's column is caught
-    {true, false, 2, kSpace, {9, 9, 9}, 2, {9, 1, 9}, false, false},  // any key catches
+    {true, false, 2, kSpace, {9, 9, 9}, 2, {9, 1, 9}, false, false, kAnyKeyCatches},
     {true, false, 3, kRight, {3, 3, 9}, 3, {3, 3, 1}, false, false},  // at the edge: no move, no look, a catch
     {true, false, 1, kLeft, {9, 3, 3}, 1, {1, 3, 3}, false, false},
-    {true, false, 1, kS, {9, 3, 3}, 1, {1, 3, 3}, false, false},      // S runs the block as well
+    {true, false, 1, kS, {9, 3, 3}, 1, {1, 3, 3}, false, false, kAnyKeyCatches},  // S runs the block as well
     {true, false, 1, kRight, {3, 2, 3}, 2, {3, 2, 3}, true, false},   // phase 2 is not catchable
     {true, true, 1, kRight, {3, 9, 3}, 1, {3, 9, 3}, false, false},   // paused: nothing
     {false, false, 1, kRight, {3, 9, 3}, 1, {3, 9, 3}, false, false}, // not playing: nothing
 };
 std::ostream& operator<<(std::ostream& o, const KeyCase& c) {
-    return o << "key " << c.key << " cook " << c.cook << " phases " << c.phases[0] << c.phases[1] << c.phases[2]
-             << (c.playing ? "" : " not playing") << (c.paused ? " paused" : "");
+    return o << "key " << c.key << ", the cook at " << column_name(c.cook) << ", phases " << c.phases[0] << " "
+             << c.phases[1] << " " << c.phases[2] << (c.playing ? "" : ", not playing") << (c.paused ? ", paused" : "");
 }
 class Key : public ::testing::TestWithParam<KeyCase> {};
 
 TEST_P(Key, Press) {
     const KeyCase& c = GetParam();
+    const OddityNote note(c.oddity);
     Game g;
     g.s().playing = c.playing, g.s().paused = c.paused, g.s().cook = c.cook;
     g.set_phases(c.phases[0], c.phases[1], c.phases[2]);
@@ -295,7 +332,8 @@ TEST_P(Key, Press) {
     EXPECT_EQ((std::array<int, 3>{g.s().phase1, g.s().phase2, g.s().phase3}), c.phases_after);
     EXPECT_EQ(g.shown("Image8"), c.right_look);
     EXPECT_EQ(g.shown("Image10"), c.left_look);
-    EXPECT_EQ(g.s().score, 0) << "a key-time catch scores only at the next step";
+    EXPECT_EQ(g.s().score, 0) << "a key-time catch scores only at the next step (docs/behaviour.md: \""
+                              << kKeyCatchWaits << "\")";
     EXPECT_TRUE(g.cues().empty());
     if (!c.playing || c.paused) return;
     EXPECT_FALSE(g.s().go1 || g.s().go2 || g.s().go3) << "the key clears every advance flag";
@@ -303,11 +341,12 @@ TEST_P(Key, Press) {
     const char* figures[] = {"pov1", "pov2", "pov3"};
     for (int n = 1; n <= 3; ++n) {
         const bool here = n == c.cook_after, raised = here && g.s().*col(n).phase == 2;
-        EXPECT_EQ(g.shown(figures[n - 1]), here) << n;
-        EXPECT_EQ(g.shown(col(n).raised), raised) << n;
-        EXPECT_EQ(g.shown(col(n).lowered), here && !raised) << n;
+        EXPECT_EQ(g.shown(figures[n - 1]), here) << column_name(n);
+        EXPECT_EQ(g.shown(col(n).raised), raised) << column_name(n);
+        EXPECT_EQ(g.shown(col(n).lowered), here && !raised) << column_name(n);
         if (c.phases[n - 1] == 9 && c.phases_after[n - 1] == 1) {
-            EXPECT_EQ(g.food_shown(n), std::vector<int>{2}) << "the caught food shows at flight position 2";
+            EXPECT_EQ(g.food_shown(n), std::vector<int>{2})
+                << column_name(n) << ": the caught food shows at flight position 2";
         }
     }
 }
@@ -332,7 +371,7 @@ TEST(Flight, EachAdvanceSwapsTheFoodSprite) {
             g.form.move();
             EXPECT_EQ(g.s().*col(column).phase, phase + 1);
             EXPECT_EQ(g.food_shown(column), std::vector<int>{kPosition[phase + 1]})
-                << "column " << column << ", phase " << phase << " -> " << phase + 1;
+                << column_name(column) << ", phase " << phase << " -> " << phase + 1;
             EXPECT_EQ(g.s().score, phase == 1 ? 1 : 0);
             EXPECT_EQ(g.form.Label1.Caption(), phase == 1 ? "1" : "0");
         }
@@ -511,8 +550,8 @@ TEST(Drop, FoodsFallingTogetherCountOnce) {
         EXPECT_EQ(g.lines_starting("sleep 500").size(), 1u);
         for (int n = 1; n <= 3; ++n) {
             const bool fell = phases[n - 1] == 10;
-            EXPECT_EQ(repaints[0].find(col(n).eating) != std::string::npos, fell) << n;
-            EXPECT_EQ(repaints[0].find(col(n).fallen) != std::string::npos, fell) << n;
+            EXPECT_EQ(repaints[0].find(col(n).eating) != std::string::npos, fell) << column_name(n);
+            EXPECT_EQ(repaints[0].find(col(n).fallen) != std::string::npos, fell) << column_name(n);
         }
     }
 }
@@ -522,6 +561,7 @@ TEST(Drop, FoodsFallingTogetherCountOnce) {
 struct PauseCase {
     bool playing, timer_on, paused;
     bool timer_after, paused_after;
+    const char* oddity = nullptr;
 };
 std::ostream& operator<<(std::ostream& o, const PauseCase& c) {
     return o << "playing " << c.playing << " timer " << c.timer_on << " paused " << c.paused;
@@ -530,6 +570,7 @@ class PauseToggle : public ::testing::TestWithParam<PauseCase> {};
 
 TEST_P(PauseToggle, ByKeyAndByButton) {
     const PauseCase& c = GetParam();
+    const OddityNote note(c.oddity);
     for (bool by_key : {true, false}) {
         Game g;
         g.s().playing = c.playing, g.s().paused = c.paused;
@@ -545,10 +586,12 @@ TEST_P(PauseToggle, ByKeyAndByButton) {
 INSTANTIATE_TEST_SUITE_P(Rules, PauseToggle,
                          ::testing::Values(PauseCase{true, true, false, false, true},   // pauses
                                            PauseCase{true, false, true, true, false},   // resumes
-                                           PauseCase{false, false, false, false, true}, // no game: stays stopped
-                                           PauseCase{false, false, true, false, true},
-                                           PauseCase{true, false, false, true, false},  // by the timer, not `paused`
-                                           PauseCase{true, true, true, false, true}));
+                                           // no game: stays stopped
+                                           PauseCase{false, false, false, false, true, kPauseByTimer},
+                                           PauseCase{false, false, true, false, true, kPauseByTimer},
+                                           // by the timer, not `paused`
+                                           PauseCase{true, false, false, true, false, kPauseByTimer},
+                                           PauseCase{true, true, true, false, true, kPauseByTimer}));
 
 TEST(Sound, KeyAndButtonFlipIt) {
     Game g;
