@@ -5,6 +5,7 @@
 // so that the operation alone is measured.
 #pragma once
 
+#include "assets/embedded.h"
 #include "main.h"
 #include "ring_backend.h"
 #include "toolkit/application.h"
@@ -15,7 +16,7 @@ namespace kelda::bench {
 
 struct GameFixture {
     GameFixture()
-        : assets(Assets::embedded()),
+        : assets(embedded_assets()),
           layout(parse_window_description(assets.description())),
           backend(0),
           app(backend, assets),

@@ -10,6 +10,7 @@
 // Prints one line of key=value pairs.
 //
 //   pad-watch ASSETS_DIR [PRESSES]
+#include "assets/embedded.h"
 #include "main.h"
 #include "support/arrivals.h"
 #include "support/virtual_pad.h"
@@ -79,10 +80,10 @@ int main(int argc, char** argv) {
     // The window of a bare X server may not have the keyboard focus, without
     // which SDL holds back a pad's presses.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-    const kelda::WindowDescription layout = kelda::parse_window_description(kelda::Assets::embedded().description());
+    const kelda::WindowDescription layout = kelda::parse_window_description(kelda::embedded_assets().description());
     kelda::SdlBackend backend(layout.width, layout.height, layout.caption);
     backend.set_pad_start_point(338, 32);
-    kelda::Application app(backend, kelda::Assets::embedded());
+    kelda::Application app(backend, kelda::embedded_assets());
     TForm1 form(app);
     app.open_players({assets});
     Stamps stamps;

@@ -1,6 +1,6 @@
 # Keeps each folder of src/ to its layer: the rules and the portable toolkit
-# include no platform, the toolkit never includes the rules (it serves any
-# game), a platform includes no other one, and inside the
+# include no platform, the toolkit never includes the rules nor the game's
+# embedded assets (it serves any game), a platform includes no other one, and inside the
 # desktop only the system folders include a system's headers, each only its
 # own: linux/ Linux's, x11/ the X display's, posix/ what POSIX alone gives,
 # windows/ Windows'; generic/ and the shared files SDL's and the standard's.
@@ -20,10 +20,12 @@ set(desktop "\"desktop/[^\"]*\"")
 set(systems "\"desktop/(linux|x11|posix|windows|generic)/[^\"]*\"")
 set(web "\"web/[^\"]*\"")
 set(rules "\"main\\.h\"")
+set(assets "\"assets/[^\"]*\"")
 
 set(layers
   "rules|src/main.*|${sdl}|${emscripten}|${posix}|${windows}|${x11}|${desktop}|${web}"
-  "toolkit|src/toolkit/*|${sdl}|${emscripten}|${posix}|${windows}|${x11}|${desktop}|${web}|${rules}"
+  "toolkit|src/toolkit/*|${sdl}|${emscripten}|${posix}|${windows}|${x11}|${desktop}|${web}|${rules}|${assets}"
+  "assets|src/assets/*|${sdl}|${emscripten}|${posix}|${windows}|${x11}|${desktop}|${web}|${rules}"
   "desktop|src/desktop/*|${emscripten}|${posix}|${windows}|${x11}|${web}|\"desktop/(x11|posix|windows|generic)/[^\"]*\""
   "desktop/linux|src/desktop/linux/*|${emscripten}|${windows}|${web}|\"desktop/(windows|generic)/[^\"]*\""
   "desktop/x11|src/desktop/x11/*|${emscripten}|${linux}|${windows}|${web}|\"desktop/(linux|windows|generic)/[^\"]*\""

@@ -11,6 +11,7 @@
 // waiting, the next operation is decoded: one byte picks it (low four bits),
 // the bytes after it are its arguments. Virtual time per input is capped at
 // kMaxVirtualMs so that one input never takes long.
+#include "assets/embedded.h"
 #include "invariants.h"
 #include "ring_backend.h"
 
@@ -201,7 +202,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const kelda::Assets assets = kelda::Assets::embedded();
+    static const kelda::Assets assets = kelda::embedded_assets();
     static const kelda::WindowDescription layout = kelda::parse_window_description(assets.description());
     kelda::bench::RingBackend backend(0);
     kelda::Application app(backend, assets);

@@ -1,4 +1,5 @@
 // Kelda: start the application, build the window, run the loop.
+#include "assets/embedded.h"
 #include "main.h"
 #include "toolkit/application.h"
 #include "toolkit/assets.h"
@@ -39,7 +40,7 @@ int fail_start(const std::string& caption, const std::string& text) {
 }  // namespace
 
 int main(int, char**) {
-    const kelda::Assets assets = kelda::Assets::embedded();
+    const kelda::Assets assets = kelda::embedded_assets();
     const kelda::WindowDescription layout = kelda::parse_window_description(assets.description());
     std::unique_ptr<kelda::SdlBackend> backend;
     std::unique_ptr<kelda::Application> app;

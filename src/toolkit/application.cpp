@@ -39,12 +39,6 @@ void Application::guarded(const Body& body) {
     }
 }
 
-Assets Assets::embedded() {
-    Assets a;
-    a.file = [](const std::string& name) { return embedded_file(name); };
-    return a;
-}
-
 Application::Application(Backend& backend, const Assets& assets)
     : backend_(backend),
       assets_(assets),

@@ -32,10 +32,10 @@ class TForm;
 
 struct Assets {
     // The bytes of an asset by its name under assets/ (see assets.h for the
-    // names); empty when there is none.
+    // names); empty when there is none. The game's own: embedded_assets()
+    // (assets/embedded.h).
     std::function<std::string_view(const std::string& name)> file;
     std::string_view description() const { return file(kDescriptionAsset); }
-    static Assets embedded();
 };
 
 class Application {

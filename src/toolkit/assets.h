@@ -1,8 +1,8 @@
-// The files built into the executable: the window description, its pictures,
-// the glyph sheet and the icon, and the picture sets and glyph sheets drawn at
-// 2, 3 and 4 times, kept as the PNG files they are until a factor needs them
-// (decode_png, png_image.h). Generated at build time from assets/ by
-// kelda-embed, which also refuses a description that its pictures contradict.
+// The names of a game's asset files under assets/: the window description,
+// its pictures, the glyph sheet and the icon, and the picture sets and glyph
+// sheets drawn at 2, 3 and 4 times, kept as PNG files until a factor needs
+// them (decode_png, png_image.h). The toolkit reads them by these names; the
+// game's own are built into the program (assets/embedded.h).
 #pragma once
 
 #include <string>
@@ -10,13 +10,10 @@
 
 namespace kelda {
 
-// The bytes of an embedded file by its name under assets/ ("window.txt",
-// "pictures/case.bmp", "glyphs.txt", "glyphs.bmp", "icon.ico"; for N = 2, 3, 4
-// "pictures@Nx/mouse.png", with the stem of the 1:1 file, the case's and the
-// pressed looks' "pictures@Nx/case-ungrained.png", "glyphs@Nx.txt" and "glyphs@Nx.png");
-// empty when there is no such file.
-std::string_view embedded_file(std::string_view name);
-
+// The names: "window.txt", "pictures/case.bmp", "glyphs.txt", "glyphs.bmp",
+// "icon.ico"; for N = 2, 3, 4 "pictures@Nx/mouse.png", with the stem of the
+// 1:1 file, the case's and the pressed looks' "pictures@Nx/case-ungrained.png",
+// "glyphs@Nx.txt" and "glyphs@Nx.png".
 // Where each asset lies under assets/. A picture set drawn for a scale N > 1
 // lies in pictures@Nx/ as PNG files of the same stems (but for the case and
 // its pressed looks, which come without their grain, ungrained_picture_asset), its glyphs in

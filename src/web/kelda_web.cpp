@@ -1,6 +1,7 @@
 // Kelda in a page: start the application, build the window, run the loop, as
 // src/desktop/kelda.cpp does on the desktop, with the page as the platform. The wave
 // files and any picture set for a larger factor lie beside the page.
+#include "assets/embedded.h"
 #include "main.h"
 #include "toolkit/application.h"
 #include "toolkit/assets.h"

@@ -14,6 +14,7 @@ set(cases
   "src/toolkit/application.cpp|\"desktop/sdl_backend.h\""
   "src/toolkit/application.h|\"web/web_backend.h\""
   "src/toolkit/player.cpp|\"main.h\""
+  "src/toolkit/sprite_screen.cpp|\"assets/embedded.h\""
   "src/main.cpp|\"desktop/keys.h\""
   "src/desktop/sdl_backend.cpp|<fcntl.h>"
   "src/desktop/wave.cpp|\"web/web_keys.h\""

@@ -13,6 +13,7 @@
 // --script writes the events as a kelda-replay script, to replay the same game.
 // Exit code 0 when clean, 1 on a broken invariant, a handler error or growth.
 #include "alloc_counter.h"
+#include "assets/embedded.h"
 #include "invariants.h"
 #include "ring_backend.h"
 #include "toolkit/virtual_keys.h"
@@ -234,7 +235,7 @@ int main(int argc, char** argv) {
         if (!(script = std::fopen(script_file, "w"))) return std::perror(script_file), 2;
         std::fprintf(script, "# %d minutes of play by kelda-soak's autopilot\n", minutes);
     }
-    const kelda::Assets assets = kelda::Assets::embedded();
+    const kelda::Assets assets = kelda::embedded_assets();
     const kelda::WindowDescription layout = kelda::parse_window_description(assets.description());
     kelda::bench::RingBackend backend((minutes + 1) * kMinute);
     kelda::Application app(backend, assets);

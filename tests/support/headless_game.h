@@ -3,6 +3,7 @@
 // the screen and the frame.
 #pragma once
 
+#include "assets/embedded.h"
 #include "main.h"
 #include "toolkit/application.h"
 #include "toolkit/headless_backend.h"
@@ -28,8 +29,8 @@ public:
 struct HeadlessGame {
     // The window shown at `factor` times its size, as a screen would choose it.
     explicit HeadlessGame(int factor = 1)
-        : layout(parse_window_description(Assets::embedded().description())),
-          app(backend, Assets::embedded()),
+        : layout(parse_window_description(embedded_assets().description())),
+          app(backend, embedded_assets()),
           form(app) {
         app.set_tracer(&log);
         backend.set_factor(factor);

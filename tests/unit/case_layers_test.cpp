@@ -5,6 +5,7 @@
 // of another size is refused with the reason, and the screen keeps the set it
 // had; the grain goes where the plastic shows. The 1:1 case's light form,
 // which the web edition's module carries, gives the bitmap's pixels.
+#include "assets/embedded.h"
 #include "support/bitmaps.h"
 #include "support/png_files.h"
 #include "toolkit/assets.h"

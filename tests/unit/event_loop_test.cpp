@@ -1,5 +1,6 @@
 // The event loop on the headless backend: ordering, tick merging, timer
 // rhythm, mouse capture and clicks, as the game sees them.
+#include "assets/embedded.h"
 #include "support/headless_game.h"
 
 #include <gtest/gtest.h>
@@ -168,7 +169,7 @@ public:
 
 TEST(EventLoop, AnErrorInAHandlerIsReportedAndTheLoopGoesOn) {
     HeadlessBackend backend;
-    Application app(backend, Assets::embedded());
+    Application app(backend, embedded_assets());
     ThrowingForm form(app);
     InputEvent bad, good;
     bad.kind = good.kind = K::Key;

@@ -1,5 +1,6 @@
 // The PNG decoder of the larger picture sets: the forms it takes and the ones
 // it refuses, on small files built here; and the game's own sets, as embedded.
+#include "assets/embedded.h"
 #include "support/png_files.h"
 #include "toolkit/assets.h"
 #include "toolkit/png_image.h"

@@ -1,5 +1,6 @@
 // The window composed at a factor: which picture set is used for which
 // factor, and the game's own pictures placed at N times their places.
+#include "assets/embedded.h"
 #include "support/bitmaps.h"
 #include "support/headless_game.h"
 #include "toolkit/assets.h"

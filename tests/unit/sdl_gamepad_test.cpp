@@ -3,6 +3,7 @@
 // loop. Every control reaches the game as the key or mouse event it stands
 // for, in the trace as that event, the stick once per push, and a pad pulled
 // out while a control is held lets it go.
+#include "assets/embedded.h"
 #include "main.h"
 #include "support/arrivals.h"
 #include "support/virtual_pad.h"
@@ -73,13 +74,13 @@ TEST(SdlGamepad, EveryControlReachesTheGameAsItsKeyOrClick) {
     // SDL passes on a pad's presses only to a window with the keyboard focus,
     // which the dummy video driver never gives.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-    const WindowDescription layout = parse_window_description(Assets::embedded().description());
+    const WindowDescription layout = parse_window_description(embedded_assets().description());
     SdlBackend backend(layout.width, layout.height, layout.caption);
     const ComponentSpec* game = layout.find("Image3");
     ASSERT_NE(game, nullptr);
     const int gx = game->left + game->width / 2, gy = game->top + game->height / 2;
     backend.set_pad_start_point(gx, gy);
-    Application app(backend, Assets::embedded());
+    Application app(backend, embedded_assets());
     TForm1 form(app);
     SharedLog log;
     app.set_tracer(&log);

@@ -1,5 +1,6 @@
 // The composer: stacking, key colour, marked areas and labels, on small
 // fixture pictures and on the game's own window.
+#include "assets/embedded.h"
 #include "support/bitmaps.h"
 #include "toolkit/assets.h"
 #include "toolkit/glyph_sheet.h"

@@ -10,6 +10,7 @@
 // picture set for N (or the largest set whose scale divides N, enlarged).
 // With --repaint-frames PREFIX it writes PREFIX-1.bmp, PREFIX-2.bmp, ... as each
 // immediate repaint shows the window: the pictures held during the pauses.
+#include "assets/embedded.h"
 #include "main.h"
 #include "toolkit/application.h"
 #include "toolkit/headless_backend.h"
@@ -159,7 +160,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kelda-replay: %s\n", error.message().c_str());
         return 2;
     }
-    const kelda::Assets assets = kelda::Assets::embedded();
+    const kelda::Assets assets = kelda::embedded_assets();
     kelda::HeadlessBackend backend;
     backend.set_factor(factor);
     for (const kelda::replay::ScriptLine& line : script) {
