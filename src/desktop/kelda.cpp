@@ -3,6 +3,7 @@
 #include "main.h"
 #include "toolkit/application.h"
 #include "toolkit/assets.h"
+#include "desktop/command_line.h"
 #include "desktop/video_start.h"
 #include "desktop/message_box.h"
 #include "desktop/sdl_backend.h"
@@ -39,9 +40,13 @@ int fail_start(const std::string& caption, const std::string& text) {
 
 }  // namespace
 
-int main(int, char**) {
+int main(int argc, char** argv) {
     const kelda::Assets assets = kelda::embedded_assets();
     const kelda::WindowDescription layout = kelda::parse_window_description(assets.description());
+    if (const kelda::Asked asked = kelda::asked_of(argc, argv); asked != kelda::Asked::Play) {
+        kelda::tell(layout.caption, kelda::answer_to(asked, KELDA_VERSION));
+        return 0;
+    }
     std::unique_ptr<kelda::SdlBackend> backend;
     std::unique_ptr<kelda::Application> app;
     std::unique_ptr<TForm1> form;

@@ -18,6 +18,11 @@ namespace kelda {
 // dismissed, or taken down by a signal.
 void show_error_box(const std::string& title, const std::string& text, SDL_Window* parent);
 
+// Tells the player `text` and returns: on stdout where a program has a
+// terminal to write to, in an information box where it has none (a Windows
+// program started from Explorer). For the answers to --help and --version.
+void tell(const std::string& title, const std::string& text);
+
 // The box on its own: the part that each operating system does.
 void show_box_apart(const std::string& title, const std::string& text, SDL_Window* parent);
 

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstdio>
+
 namespace kelda {
 
 // SDL's own message box, run in the calling thread until it is dismissed.
@@ -10,6 +12,14 @@ namespace kelda {
 // full in any language.
 void show_box_apart(const std::string& title, const std::string& text, SDL_Window* parent) {
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), parent);
+}
+
+// A windowed program has no console of its own: the answer goes in a box
+// (and to stdout too, for a console that runs it with its output redirected).
+void tell(const std::string& title, const std::string& text) {
+    std::fputs(text.c_str(), stdout);
+    std::fflush(stdout);
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), nullptr);
 }
 
 }  // namespace kelda

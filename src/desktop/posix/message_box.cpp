@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -115,6 +116,11 @@ void show_box_apart(const std::string& title, const std::string& text, SDL_Windo
     close(wake[0]);
     close(wake[1]);
     if (g_signal) raise(g_signal);
+}
+
+void tell(const std::string&, const std::string& text) {
+    std::fputs(text.c_str(), stdout);
+    std::fflush(stdout);
 }
 
 }  // namespace kelda
