@@ -6,7 +6,7 @@
 #   share/applications/kelda.desktop  the desktop entry
 #   share/icons/hicolor/NxN/apps/kelda.png   the desktop icon at each size
 #   share/icons/hicolor/scalable/apps/kelda.svg   and its drawing
-#   share/metainfo/org.example.kelda.metainfo.xml   the AppStream description
+#   share/metainfo/ID.metainfo.xml    the AppStream description, named by its <id>
 #   share/man/man6/kelda.6.gz         the manual page
 #   share/doc/kelda/copyright, changelog.Debian.gz   in the .deb only
 #
@@ -51,7 +51,12 @@ install(FILES "${KELDA_ASSETS_DIR}/art/desktop_icon.svg"
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME kelda.svg)
 
 install(FILES dist/kelda.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES "${PROJECT_BINARY_DIR}/dist/kelda.metainfo.xml" DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo RENAME org.example.kelda.metainfo.xml)
+# The AppStream description's file is named after the id it holds.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/dist/kelda.metainfo.xml")
+file(STRINGS "${PROJECT_SOURCE_DIR}/dist/kelda.metainfo.xml" kelda_appstream_id REGEX "<id>.*</id>")
+string(REGEX REPLACE ".*<id>(.*)</id>.*" "\\1" kelda_appstream_id "${kelda_appstream_id}")
+install(FILES "${PROJECT_BINARY_DIR}/dist/kelda.metainfo.xml" DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo
+        RENAME ${kelda_appstream_id}.metainfo.xml)
 
 # The manual page, and for the .deb Debian's copyright and changelog files:
 # compressed as Debian wants them, with no file name or time stamp inside.
@@ -84,6 +89,8 @@ install(FILES dist/debian/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kelda)
 set(CPACK_PACKAGE_VENDOR "Kelda developers")
+# The maintainer (cmake/version_files.cmake), as dist/debian/copyright names
+# the upstream contact (the package test holds the two equal).
 set(CPACK_PACKAGE_CONTACT "${KELDA_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "hand-held LCD arcade game: toss the food, keep the mice hungry")
 # The synopsis line is the summary above; this is the long description alone
@@ -104,12 +111,11 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # outside Debian: the changelog is then changelog.Debian.
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 # Lintian (the package test runs it) finds no error and no warning but the
-# one let stand, with its reason, in dist/debian/lintian-overrides. Of its
-# notes for information it leaves three that the build flags would answer:
-# hardening-no-bindnow and hardening-no-fortify-functions (Debian's own
-# builds add -z now and _FORTIFY_SOURCE through dpkg-buildflags; this build
-# keeps the compiler's defaults) and binary-has-unneeded-section .comment
-# (the compiler's version note, which CPack's strip leaves).
+# one let stand, with its reason, in dist/debian/lintian-overrides, and none
+# of its hardening notes: the build has Debian's hardening flags (the top
+# CMakeLists.txt). Of its notes for information it leaves
+# binary-has-unneeded-section .comment (the compiler's version note, which
+# CPack's strip leaves).
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
 set(CPACK_COMPONENTS_ALL Unspecified debian)

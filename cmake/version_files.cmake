@@ -17,7 +17,7 @@
 # items "- text" whose lines go on indented by two spaces.
 
 set(KELDA_NEWS "${PROJECT_SOURCE_DIR}/NEWS.md")
-set(KELDA_MAINTAINER "Kelda developers <kelda@example.org>")
+set(KELDA_MAINTAINER "Kelda developers <maintainers@keldagame.org>")
 
 # kelda_read_news(): KELDA_NEWS_RELEASES, a list of "VERSION DATE" newest
 # first, and for each release KELDA_NEWS_ITEMS_<VERSION>, its items joined by

@@ -39,12 +39,18 @@ lintian --fail-on error,warning --display-info "$deb" >"$WORK/lintian.log" 2>&1 
   fail "lintian: $(cat "$WORK/lintian.log")"
 grep -E '^[EW]: ' "$WORK/lintian.log" && fail "lintian reports the above"
 
+# Nor any note of missing hardening (-I shows the notes for information).
+grep -E '^[IWE]: .*hardening-' "$WORK/lintian.log" && fail "lintian notes missing hardening above"
+
 ROOT="$WORK/root"
 dpkg -x "$deb" "$ROOT"
+# The AppStream description, in the file that its own <id> names.
+appstream_id=$(sed -n 's|.*<id>\(.*\)</id>.*|\1|p' "$SOURCE/dist/kelda.metainfo.xml")
+METAINFO="$ROOT/usr/share/metainfo/$appstream_id.metainfo.xml"
 GAME="$ROOT/usr/lib/kelda"
 DOC="$ROOT/usr/share/doc/kelda"
 for f in "$GAME/kelda" "$GAME/1.wav" "$GAME/2.wav" "$ROOT/usr/share/applications/kelda.desktop" \
-  "$ROOT/usr/share/metainfo/org.example.kelda.metainfo.xml" "$ROOT/usr/share/man/man6/kelda.6.gz" \
+  "$METAINFO" "$ROOT/usr/share/man/man6/kelda.6.gz" \
   "$DOC/copyright" "$DOC/changelog.Debian.gz"; do
   [ -f "$f" ] || fail "${f#"$ROOT"} is not in the package"
 done
@@ -65,11 +71,13 @@ done
 head -n 1 "$DOC/copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
   fail "the copyright file is not in Debian's machine-readable format"
 grep -q "^Copyright: .*the Kelda authors" "$DOC/copyright" || fail "the copyright file names no holder"
+[ "$(sed -n 's/^Upstream-Contact: //p' "$DOC/copyright")" = "$(dpkg-deb -f "$deb" Maintainer)" ] ||
+  fail "the package's maintainer is not the copyright file's upstream contact"
 awk '/^License: Expat$/ {on = 1; next} on && /^ / {print substr($0, 2)}' "$DOC/copyright" | sed 's/^\.$//' \
   >"$WORK/copyright-licence.txt"
 tail -n +5 "$SOURCE/LICENSE" | diff - "$WORK/copyright-licence.txt" >"$WORK/licence.diff" ||
   fail "the copyright file's licence is not LICENSE's: $(cat "$WORK/licence.diff")"
-grep -q '<project_license>MIT</project_license>' "$ROOT/usr/share/metainfo/org.example.kelda.metainfo.xml" ||
+grep -q '<project_license>MIT</project_license>' "$METAINFO" ||
   fail "the AppStream description names no licence"
 zcat "$DOC/changelog.Debian.gz" | head -n 1 | grep -q "^kelda ($(dpkg-deb -f "$deb" Version))" ||
   fail "the changelog's first entry is not this version: $(zcat "$DOC/changelog.Debian.gz" | head -n 1)"
@@ -87,7 +95,7 @@ cmp -s "$ROOT/usr/share/icons/hicolor/scalable/apps/kelda.svg" "$ASSETS/art/desk
 
 desktop="$ROOT/usr/share/applications/kelda.desktop"
 desktop-file-validate "$desktop" || fail "desktop-file-validate"
-appstreamcli validate --no-net "$ROOT/usr/share/metainfo/org.example.kelda.metainfo.xml" >"$WORK/appstream.log" 2>&1 ||
+appstreamcli validate --no-net "$METAINFO" >"$WORK/appstream.log" 2>&1 ||
   fail "appstreamcli validate: $(cat "$WORK/appstream.log")"
 entry() { awk -F= -v key="$1" '$1 == key {print substr($0, length(key) + 2)}' "$desktop"; }
 [ "$(entry Exec)" = kelda ] || fail "the desktop entry runs '$(entry Exec)', not the launcher"

@@ -2,7 +2,7 @@
 # imports Windows' own DLLs alone (no MinGW run-time, no SDL2.dll beside it),
 # carries MAINICON (the game's icon, byte for byte), the version resource and
 # the manifest; the zip holds the five files, the README with Windows line
-# ends.
+# ends, which starts by saying to extract the whole zip.
 source "$(dirname "$0")/lib.bash"
 OBJDUMP=x86_64-w64-mingw32-objdump
 command -v $OBJDUMP >/dev/null || fail "$OBJDUMP is missing (package binutils-mingw-w64-x86-64)"
@@ -34,11 +34,11 @@ wrestool -x --raw --type=3 "$EXE" >"$WORK/icon.bin"
 cmp -s "$WORK/icon.bin" <(tail -c +23 "$ASSETS/icon.ico") || fail "the program's icon is not assets/icon.ico"
 # The version's strings are UTF-16: read them with the zeros taken out.
 wrestool -x --raw --type=16 "$EXE" | tr -d '\0' >"$WORK/version.txt"
-for want in "ProductNameKelda" "ProductVersion$VERSION" "FileVersion$VERSION" "Copyright (c) 2026 the Kelda authors (MIT License)"; do
+for want in "CompanyNameKelda developers" "ProductNameKelda" "ProductVersion$VERSION" "FileVersion$VERSION" "Copyright (c) 2026 the Kelda authors (MIT License)"; do
   grep -qF "$want" "$WORK/version.txt" || fail "the version resource lacks '$want'"
 done
 wrestool -x --raw --type=24 "$EXE" >"$WORK/manifest.xml"
-for want in ">PerMonitorV2<" ">UTF-8<" "Microsoft.Windows.Common-Controls" "name=\"Kelda\" version=\"$VERSION.0\""; do
+for want in ">PerMonitorV2<" ">UTF-8<" "Microsoft.Windows.Common-Controls" "longPathAware" "name=\"Kelda\" version=\"$VERSION.0\""; do
   grep -qF "$want" "$WORK/manifest.xml" || fail "the manifest lacks $want"
 done
 
@@ -53,4 +53,6 @@ for cue in 1.wav 2.wav; do cmp -s "$WORK/unzipped/$cue" "$ASSETS/$cue" || fail "
 lines=$(wc -l <"$WORK/unzipped/README.txt")
 crlf=$(grep -c $'\r$' "$WORK/unzipped/README.txt" || true)
 [ "$lines" -gt 5 ] && [ "$crlf" = "$lines" ] || fail "README.txt: $crlf of $lines lines end in CR LF"
+head -n 1 "$WORK/unzipped/README.txt" | grep -q '^Extract the whole zip, then ' ||
+  fail "README.txt does not start by saying to extract the whole zip: $(head -n 1 "$WORK/unzipped/README.txt")"
 echo "PASS"
