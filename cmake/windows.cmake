@@ -7,7 +7,7 @@
 # window) with everything static, stripped, adds its resources and the target
 # `zip` for kelda-<version>-windows-x64.zip (built with `all`).
 function(kelda_windows_program target)
-  set(KELDA_ICON "${KELDA_ASSETS_DIR}/icon.ico")
+  set(KELDA_ICON "${KELDA_ASSETS_DIR}/windows_icon.ico")
   # The manifest with the version written in.
   set(KELDA_MANIFEST "${CMAKE_CURRENT_BINARY_DIR}/kelda.manifest")
   configure_file("${PROJECT_SOURCE_DIR}/src/desktop/windows/kelda.manifest" "${KELDA_MANIFEST}" @ONLY)

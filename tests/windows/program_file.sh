@@ -26,12 +26,26 @@ wrestool -l "$EXE" >"$WORK/resources.txt"
 grep -q -- "--type=14 --name='MAINICON'" "$WORK/resources.txt" || fail "no MAINICON icon group: $(cat "$WORK/resources.txt")"
 grep -q -- "--type=16 " "$WORK/resources.txt" || fail "no version resource"
 grep -q -- "--type=24 " "$WORK/resources.txt" || fail "no manifest"
-# The icon file is one 32 x 32 picture: its 22-byte header, then the picture,
-# which the program holds as its one icon resource.
+# MAINICON: first the window's 32 x 32, 16-colour picture (assets/icon.ico:
+# its 22-byte header, then the picture, the program's first icon resource),
+# then the desktop icon in full colour at each size Windows shows, up to
+# Explorer's 256 pixels, each picture the Linux edition's own.
 head -c 22 "$ASSETS/icon.ico" | od -An -tu1 | tr -s ' ' | grep -q "^ 0 0 1 0 1 0 32 32 16 0 " ||
   fail "assets/icon.ico is not one 32 x 32 16-colour picture"
-wrestool -x --raw --type=3 "$EXE" >"$WORK/icon.bin"
-cmp -s "$WORK/icon.bin" <(tail -c +23 "$ASSETS/icon.ico") || fail "the program's icon is not assets/icon.ico"
+wrestool -x --raw --type=3 --name=1 "$EXE" >"$WORK/icon.bin"
+cmp -s "$WORK/icon.bin" <(tail -c +23 "$ASSETS/icon.ico") || fail "the program's first icon is not assets/icon.ico"
+wrestool -x --type=14 --name=MAINICON "$EXE" >"$WORK/mainicon.ico"
+icotool -l "$WORK/mainicon.ico" | sed 's/.*--width=\([0-9]*\) --height=\([0-9]*\) --bit-depth=\([0-9]*\).*/\1x\2x\3/' |
+  tr '\n' ' ' >"$WORK/mainicon.txt"
+[ "$(cat "$WORK/mainicon.txt")" = "32x32x4 16x16x32 24x24x32 32x32x32 48x48x32 64x64x32 256x256x32 " ] ||
+  fail "MAINICON holds: $(cat "$WORK/mainicon.txt")"
+mkdir -p "$WORK/icons"
+icotool -x -o "$WORK/icons" "$WORK/mainicon.ico"
+for size in 16 24 32 48 64 256; do
+  picture=$(ls "$WORK"/icons/*_${size}x${size}x32.png)
+  differ=$(compare -metric AE "$picture" "$ASSETS/hicolor/${size}x${size}.png" null: 2>&1 || true)
+  [ "$differ" = 0 ] || fail "MAINICON's ${size}px picture differs from assets/hicolor/${size}x${size}.png in $differ pixels"
+done
 # The version's strings are UTF-16: read them with the zeros taken out.
 wrestool -x --raw --type=16 "$EXE" | tr -d '\0' >"$WORK/version.txt"
 for want in "CompanyNameKelda developers" "ProductNameKelda" "ProductVersion$VERSION" "FileVersion$VERSION" "Copyright (c) 2026 the Kelda authors (MIT License)"; do

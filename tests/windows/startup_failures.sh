@@ -1,7 +1,8 @@
 # kelda.exe without its cues: a missing 1.wav, a 2.wav that is a folder (and,
 # as only Wine can have them, a pipe or a device). Each time the native
 # message box names the file, the program ends with exit code 1 once it is
-# dismissed, and no window of the game appeared.
+# dismissed, and no window of the game appeared. And --version: answered in
+# a box (a windowed program has no console), exit code 0.
 source "$(dirname "$0")/lib.bash"
 start_wine
 
@@ -37,4 +38,11 @@ for c in "${cases[@]}"; do
   wait_exit $pid
   [ "$EXIT_CODE" = 1 ] || fail "$name: exit code $EXIT_CODE after the message box, not 1"
 done
+wine "$EXE" --version >"$WORK/version.stdout" 2>"$WORK/version.stderr" &
+pid=$!
+wine "$BOX" Kelda 20 >"$WORK/version.box" 2>&1 || fail "--version: no box came: $(cat "$WORK/version.box")"
+game_window_shown && fail "--version: the game's window appeared"
+tr -d '\r' <"$WORK/version.box" | grep -qx 'Static: Kelda [0-9][0-9.]*' || fail "--version: the box says $(cat "$WORK/version.box")"
+wait_exit $pid
+[ "$EXIT_CODE" = 0 ] || fail "--version: exit code $EXIT_CODE"
 echo "PASS"

@@ -113,4 +113,52 @@ std::vector<std::uint8_t> encode_ico(const Icon32& icon) {
     return out;
 }
 
+std::vector<std::uint8_t> encode_ico_set(const Icon32& sixteen_colours, const std::vector<IconPicture>& pictures) {
+    std::vector<std::vector<std::uint8_t>> images;
+    const std::vector<std::uint8_t> one = encode_ico(sixteen_colours);
+    images.emplace_back(one.begin() + 6 + 16, one.end());
+    for (const IconPicture& p : pictures) {
+        if (!p.png.empty()) {
+            images.push_back(p.png);
+            continue;
+        }
+        const int side = p.size;
+        const int mask_row = (side + 31) / 32 * 4;
+        const auto colour_bytes = std::uint32_t(side * side * 4), mask_bytes = std::uint32_t(mask_row * side);
+        std::vector<std::uint8_t> image;
+        put_info_header(image, side, 2 * side, 32, colour_bytes + mask_bytes, 0);
+        for (int y = side - 1; y >= 0; --y)
+            for (int x = 0; x < side; ++x) {
+                const std::uint8_t* px = &p.rgba[(std::size_t(y) * side + x) * 4];
+                image.insert(image.end(), {px[2], px[1], px[0], px[3]});
+            }
+        for (int y = side - 1; y >= 0; --y) {
+            std::vector<std::uint8_t> row(std::size_t(mask_row), 0);
+            for (int x = 0; x < side; ++x)
+                if (p.rgba[(std::size_t(y) * side + x) * 4 + 3] == 0) row[std::size_t(x / 8)] |= std::uint8_t(0x80 >> (x % 8));
+            image.insert(image.end(), row.begin(), row.end());
+        }
+        images.push_back(std::move(image));
+    }
+    std::vector<std::uint8_t> out;
+    put16(out, 0);
+    put16(out, 1);  // an icon
+    put16(out, unsigned(images.size()));
+    std::uint32_t at = std::uint32_t(6 + 16 * images.size());
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        const int side = i == 0 ? 32 : pictures[i - 1].size;
+        out.push_back(std::uint8_t(side >= 256 ? 0 : side));  // 0 stands for 256
+        out.push_back(std::uint8_t(side >= 256 ? 0 : side));
+        out.push_back(i == 0 ? 16 : 0);  // colours in the palette; none above 8 bits
+        out.push_back(0);
+        put16(out, 1);                 // planes
+        put16(out, i == 0 ? 4 : 32);   // bits a pixel
+        put32(out, std::uint32_t(images[i].size()));
+        put32(out, at);
+        at += std::uint32_t(images[i].size());
+    }
+    for (const auto& image : images) out.insert(out.end(), image.begin(), image.end());
+    return out;
+}
+
 }  // namespace kelda::pictures

@@ -1,5 +1,6 @@
 // Writing the game's picture files: 24-bit bottom-up BMPs for the window's
-// pictures and a one-image, 16-colour ICO for the program's icon.
+// pictures, a one-image, 16-colour ICO for the program's icon, and the
+// Windows program's icon of many sizes.
 #pragma once
 
 #include <array>
@@ -43,5 +44,18 @@ struct Icon32 {
     std::array<bool, 32 * 32> transparent{};
 };
 std::vector<std::uint8_t> encode_ico(const Icon32& icon);
+
+// A full-colour picture of an icon: `size` x `size`, straight RGBA, top row first.
+struct IconPicture {
+    int size = 0;
+    std::vector<std::uint8_t> rgba;
+    std::vector<std::uint8_t> png;  // the same picture as a PNG file: stored as it is when given
+};
+
+// An ICO of several pictures: the 32 x 32, 16-colour one first, as
+// encode_ico writes it, then each full-colour picture, as a 32-bit bitmap
+// with its alpha (and a mask for readers that know no alpha) or, where a PNG
+// is given (256 pixels, as Windows stores its largest), as that PNG.
+std::vector<std::uint8_t> encode_ico_set(const Icon32& sixteen_colours, const std::vector<IconPicture>& pictures);
 
 }  // namespace kelda::pictures

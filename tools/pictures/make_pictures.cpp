@@ -20,6 +20,9 @@
 //                                 (toolkit/case_layers.h); a look with the
 //                                 case's grain at its first place
 //         icon.ico                the window's 32 x 32, 16-colour icon
+//         windows_icon.ico        the Windows program's icon: that one, and
+//                                 the desktop icon in full colour at each
+//                                 size that Windows shows
 //         hicolor/SxS.png         the desktop icon at each size S of the icon
 //                                 theme (RGBA), from art/desktop_icon.svg
 //         web/icon-S.png          the same icon for the web page's manifest,
@@ -78,6 +81,9 @@ constexpr int kFactors[] = {2, 3, 4};
 constexpr int kFinishedCaseFactors[] = {2};
 // The icon theme's sizes of the desktop icon.
 constexpr int kDesktopIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
+// The sizes of the Windows program's icon that Explorer, the taskbar and
+// the title bars show, at every scale up to Explorer's largest view.
+constexpr int kWindowsIconSizes[] = {16, 24, 32, 48, 64, 256};
 // The web page's manifest icons, and the page's background under the
 // maskable one (src/web/index.html's own colour).
 constexpr int kWebIconSizes[] = {192, 512};
@@ -536,7 +542,8 @@ int run(int argc, char** argv) {
     const kelda::RgbaPixels light = light_case(assets, window, one_to_one.pictures.at(case_file));
     write_bytes(out / kelda::ungrained_picture_asset(case_file, 1),
                 kelda::png::encode(light.width, light.height, kelda::png::Channels::Rgba, light.rgba));
-    write_bytes(out / "icon.ico", kelda::pictures::encode_ico(render_icon(assets / "art" / "icon.svg")));
+    const kelda::pictures::Icon32 window_icon = render_icon(assets / "art" / "icon.svg");
+    write_bytes(out / "icon.ico", kelda::pictures::encode_ico(window_icon));
     for (const int f : kFactors) {
         const fs::path dir = out / ("pictures@" + std::to_string(f) + "x");
         fs::create_directories(dir);
@@ -554,6 +561,13 @@ int run(int argc, char** argv) {
         const std::string name = std::to_string(size) + "x" + std::to_string(size) + ".png";
         write_icon_png(desktop_icon, size, out / "hicolor" / name);
     }
+    std::vector<kelda::pictures::IconPicture> windows_pictures;
+    for (const int size : kWindowsIconSizes) {
+        kelda::pictures::IconPicture picture{size, render_desktop_icon(desktop_icon, size), {}};
+        if (size >= 256) picture.png = kelda::png::encode(size, size, kelda::png::Channels::Rgba, picture.rgba);
+        windows_pictures.push_back(std::move(picture));
+    }
+    write_bytes(out / "windows_icon.ico", kelda::pictures::encode_ico_set(window_icon, windows_pictures));
     fs::create_directories(out / "web");
     for (const int size : kWebIconSizes)
         write_icon_png(desktop_icon, size, out / "web" / ("icon-" + std::to_string(size) + ".png"));

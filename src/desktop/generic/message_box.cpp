@@ -19,7 +19,9 @@ void show_box_apart(const std::string& title, const std::string& text, SDL_Windo
 void tell(const std::string& title, const std::string& text) {
     std::fputs(text.c_str(), stdout);
     std::fflush(stdout);
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), nullptr);
+    std::string shown = text;
+    while (!shown.empty() && shown.back() == '\n') shown.pop_back();
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), shown.c_str(), nullptr);
 }
 
 }  // namespace kelda
