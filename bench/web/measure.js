@@ -130,10 +130,10 @@ async function main() {
     out.push(`page_gzip_bytes=${weight.reduce((a, b) => a + b, 0)} html=${weight[0]} start_up=${weight[1]} ` +
              `script=${weight[2]} module=${weight[3]}`);
     // Each picture set as the page fetches it (its pictures and its glyphs), and its case's file: the
-    // files that the build lists in kelda.js, since a build folder used before may hold files of older sets.
-    const build = /var KeldaBuild\s*=\s*(\{[^;]*\})\s*[;,]/.exec(fs.readFileSync(path.join(site, 'kelda.js'), 'utf8'));
-    if (!build) throw new Error('kelda.js does not list its picture sets (KeldaBuild)');
-    const sets = new Function(`return ${build[1]};`)().sets;
+    // files that the build lists in index.html, since a build folder used before may hold files of older sets.
+    const build = /\bsets = (\{[^;]*\});/.exec(fs.readFileSync(path.join(site, 'index.html'), 'utf8'));
+    if (!build) throw new Error('index.html does not list its picture sets');
+    const sets = new Function(`return ${build[1]};`)();
     for (const scale of Object.keys(sets)) {
       const size = (f) => fs.statSync(path.join(site, f)).size;
       const bytes = sets[scale].reduce((a, f) => a + size(f), 0);

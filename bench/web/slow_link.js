@@ -142,9 +142,10 @@ async function visit(browser, server, reference) {
     }
     const t = await page.evaluate(() => {
       const paint = performance.getEntriesByName('first-contentful-paint')[0];
+      // (A set's files are named by their content: case-ungrained.<digest>.png.)
       const puts = globalThis.keldaPuts, resource = (end) => performance.getEntriesByType('resource')
-        .find((e) => e.name.endsWith(end)) || { startTime: NaN, responseEnd: NaN, nextHopProtocol: '' };
-      const wasm = resource('/kelda.wasm'), cased = resource('/pictures@3x/case-ungrained.png');
+        .find((e) => new RegExp(end).test(e.name)) || { startTime: NaN, responseEnd: NaN, nextHopProtocol: '' };
+      const wasm = resource('/kelda\\.wasm$'), cased = resource('/pictures@3x/case-ungrained(\\.[0-9a-f]+)?\\.png$');
       const whole = [puts[0].frame, globalThis.keldaStartWhole].filter((v) => v >= 0);
       return { fcp: paint ? paint.startTime : NaN, whole: Math.min(...whole), put: puts[0].frame,
                sharp: puts[puts.length - 1].frame, wasm: wasm.responseEnd,

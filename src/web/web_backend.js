@@ -15,11 +15,11 @@ mergeInto(LibraryManager.library, {
     clock: null,
     queue: [], head: 0,
     waiting: null,        // the loop's wait: {wake, cancel}
-    factor: 0,            // window pixels per picture pixel, in device pixels
-    setScale: 1,          // the picture set that the loop was last told of
-    shown: false,         // the first frame is up: picture sets may be fetched
-    rescales: 0,
+    placed: null,         // what KeldaStart.choose gave for the viewport
+    setScale: 1,          // the picture set that the loop draws with, or is told to
+    shown: false,         // the first frame is up: the loop takes a new set by an event
     fetchedSets: {},      // scale -> a promise of its files
+    heldSets: {},         // scale -> true: its files have come (the module keeps them)
     fetched: null,        // file name under assets/ -> bytes, until the module takes them
     touchKeys: [],
     touches: null,        // pointer id -> the key it holds (0: none)
@@ -201,27 +201,31 @@ mergeInto(LibraryManager.library, {
       }
     },
 
-    // The picture sets beside the page, as bit s for the set drawn at s times.
-    setMask: function () {
-      return Object.keys(KeldaBuild.sets).reduce(function (m, k) { return m | (1 << Number(k)); }, 2);
-    },
-
-    // The picture at the largest whole factor that fits the viewport, in
-    // device pixels, that a picture set draws sharply (toolkit/sharp_factor.h),
-    // placed on whole device pixels as the start-up picture was (index.html,
-    // KeldaStart.place).
+    // The picture as KeldaStart.choose lays it out for the viewport (in
+    // index.html, the one rule for the start-up picture and the canvas),
+    // drawn with the set it wants once that set's files are here and, until
+    // then, with the best set that is. The set it wants is fetched; one that
+    // failed is fetched again at the next layout (a resize, a new density,
+    // the network back).
+    has: function (scale) { return scale === 1 || !!KeldaPage.heldSets[scale]; },
     layout: function () {
       var P = KeldaPage, c = P.canvas;
-      var placed = KeldaStart.place(c, function (fit) { return _kelda_web_sharp_factor(fit, P.setMask()); });
-      var f = placed.factor, dpr = placed.dpr;
-      c.style.setProperty('--kelda-dpr', String(dpr));
-      if (f !== P.factor) {
-        P.factor = f;
-        // Before the first frame the set is not waited for: that frame is
-        // the 1:1 picture enlarged, and the set follows it (kelda_web_show).
-        if (P.shown) P.rescale(f);
+      var placed = P.placed = KeldaStart.place(c, P.has);
+      P.smoothness();
+      c.style.setProperty('--kelda-dpr', String(placed.dpr));
+      if (!P.has(placed.want)) P.fetchSet(placed.want).then(function () { P.layout(); }, function () {});
+      if (P.shown && placed.scale !== P.setScale) {
+        P.setScale = placed.scale;
+        P.push({ k: 5, s: placed.scale });
       }
-      P.watchDensity(dpr);
+      P.watchDensity(placed.dpr);
+    },
+    // Enlarged by a whole factor the picture keeps its pixels' edges; at
+    // any other size (a larger set scaled down, or for a moment the set of
+    // the size before) it is scaled smoothly.
+    smoothness: function () {
+      var c = KeldaPage.canvas, shown = parseFloat(c.style.width) || 0;
+      c.classList.toggle('kelda-smooth', shown % c.width !== 0);
     },
 
     // A change of density alone (the window dragged to a screen of another
@@ -238,43 +242,36 @@ mergeInto(LibraryManager.library, {
       P.density = { dpr: dpr, query: query, listener: listener };
     },
 
-    // Tells the loop of a new factor when it asks for another picture set,
-    // once that set's files are here.
-    rescale: function (f) {
-      var P = KeldaPage, scale = 1;
-      var largest = Math.max.apply(null, Object.keys(KeldaBuild.sets).map(Number).concat(1));
-      for (var k = Math.min(f, largest); k > 1; --k) {
-        if (f % k === 0 && KeldaBuild.sets[k]) { scale = k; break; }
-      }
-      var token = ++P.rescales;
-      var send = function () {
-        if (token !== P.rescales || scale === P.setScale) return;
-        P.setScale = scale;
-        P.push({ k: 5, s: f });
-      };
-      if (scale === 1) return send();
-      // A set that does not come is said on the console; the game goes on
-      // with the set it has, and the next change of size asks again.
-      P.fetchSet(scale).then(send, function (e) {
-        console.warn('The picture set drawn at ' + scale + ' times cannot be used: ' + (e && e.message || e));
-      });
-    },
-
+    // A set's files, each by its name under assets/ (the name as served
+    // less its digest), for the module to take. The page's first script
+    // began fetching the set its viewport wants (index.html, KeldaEarly.sets).
+    assetName: function (served) { return served.replace(/\.[0-9a-f]{12}(\.[^./]+)$/, '$1'); },
     fetchSet: function (scale) {
-      var P = KeldaPage;
+      var P = KeldaPage, names = KeldaStart.sets[scale];
       if (!P.fetchedSets[scale]) {
-        P.fetchedSets[scale] = Promise.all(KeldaBuild.sets[scale].map(function (name) {
+        // (The single file has no early script: its sets are inside it.)
+        var early = typeof KeldaEarly !== 'undefined' && KeldaEarly.fetchSet ? KeldaEarly : null;
+        var fetching = early ? early.sets[scale] || early.fetchSet(scale) : Promise.all(names.map(function (name) {
           return keldaFetch(name).then(function (r) {
             if (!r.ok) throw new Error(name + ' (HTTP ' + r.status + ')');
             return r.arrayBuffer();
-          }).then(function (bytes) { P.fetched.set(name, new Uint8Array(bytes)); });
+          });
         }));
-        // A page that keeps its files for offline play (src/web/index.html)
-        // keeps the set too, once it has come; a set that failed is fetched
-        // afresh when next asked for.
-        P.fetchedSets[scale].then(function () {
-          if (typeof KeldaEarly !== 'undefined' && KeldaEarly.keep) KeldaEarly.keep(KeldaBuild.sets[scale]);
-        }, function () { delete P.fetchedSets[scale]; });
+        if (early) delete early.sets[scale];
+        P.fetchedSets[scale] = fetching.then(function (files) {
+          files.forEach(function (bytes, i) { P.fetched.set(P.assetName(names[i]), new Uint8Array(bytes)); });
+          P.heldSets[scale] = true;
+        });
+        // A set that failed is fetched afresh when next asked for. Online,
+        // its files may be gone from a host that serves a newer build now:
+        // the page looks for that build, to offer it. A set that does not come is said on the console (but for one that
+        // is simply not kept, offline); the game goes on with the sets it has.
+        P.fetchedSets[scale].catch(function (e) {
+          delete P.fetchedSets[scale];
+          if (navigator.onLine === false) return;
+          console.warn('The picture set drawn at ' + scale + ' times cannot be used: ' + (e && e.message || e));
+          if (early && early.lookForUpdate) early.lookForUpdate();
+        });
       }
       return P.fetchedSets[scale];
     },
@@ -371,6 +368,7 @@ mergeInto(LibraryManager.library, {
       c.addEventListener('contextmenu', function (e) { e.preventDefault(); });
       c.addEventListener('contextrestored', function () { P.push({ k: 6 }); });
       window.addEventListener('resize', function () { P.layout(); });
+      window.addEventListener('online', function () { P.layout(); });
       document.addEventListener('visibilitychange', P.onVisibility);
       P.element('kelda-box').addEventListener('pointerdown', function (e) {
         e.preventDefault();
@@ -620,6 +618,7 @@ mergeInto(LibraryManager.library, {
     if (c.width !== width || c.height !== height) {
       c.width = width;
       c.height = height;
+      P.smoothness();
     }
     P.context.putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, w * h * 4), w, h), x, y);
   },
@@ -631,14 +630,17 @@ mergeInto(LibraryManager.library, {
     P.canvas.hidden = false;
     P.endStartPicture();
     P.canvas.focus();
+    // The loop draws its first frame with the set that is here (it asks
+    // kelda_web_factor); later sets come to it as events.
+    P.layout();
+    P.setScale = P.placed.scale;
     P.shown = true;
-    if (P.factor > 1) P.rescale(P.factor);
     P.afterPaint(P.decodeCues);
     P.afterPaint(P.listenToPads);
   },
 
   kelda_web_factor__deps: ['$KeldaPage'],
-  kelda_web_factor: function () { return KeldaPage.factor; },
+  kelda_web_factor: function () { return KeldaPage.setScale; },
 
   kelda_web_cursor__deps: ['$KeldaPage'],
   kelda_web_cursor: function (hand) { KeldaPage.canvas.style.cursor = hand ? 'pointer' : 'default'; },

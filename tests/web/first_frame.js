@@ -5,7 +5,7 @@
 // Kelda, has the icon as its favicon, no scroll bars, and fetches nothing but
 // itself, its start-up picture, its script, its module and the two cues, and for keeping (once it
 // is up) its manifest and service worker with the files that the worker
-// keeps.
+// keeps (the sets for this screen among them).
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -51,8 +51,9 @@ run(async (t) => {
     await page.close();
   }
   const fetched = new Set(server.requests);
+  const { files, onDemand, later } = builtWorker(t.site);
   const expected = ['index.html', 'start-up.png', 'kelda.js', 'kelda.wasm', '2.wav', '1.wav', 'favicon.ico',
-                    'manifest.webmanifest', 'service-worker.js', ...builtWorker(t.site).files];
+                    'manifest.webmanifest', 'service-worker.js', ...files, ...onDemand, ...later];
   t.check([...fetched].every((r) => expected.includes(r)), `the page fetched ${[...fetched].join(', ')}`);
   await server.close();
 });

@@ -55,13 +55,12 @@ run(async (t) => {
       (/^-?\d+$/.test(w) && !(l.startsWith('glyph ') && i === 2) ? String(2 * Number(w)) : w)).join(' ')))
     .join('\n');
   names.push('glyphs@2x.txt', 'glyphs@2x.png');
+  // The page's list of sets, as a build from assets that hold this one alone writes it.
+  const listed = fs.readFileSync(path.join(t.site, 'index.html'), 'utf8')
+    .replace(/sets = \{[^;]*\};/, () => `sets = ${JSON.stringify({ 2: names })};`);
+  files['index.html'] = Buffer.from(listed);
   const server = await t.serve(t.site, files);
-  // The folder's list of sets, as a build from assets that hold this one writes it.
-  const withSet = `(() => {
-    let build;
-    Object.defineProperty(globalThis, 'KeldaBuild', { configurable: true,
-      get: () => build, set: (v) => { build = v; build.sets[2] = ${JSON.stringify(names)}; } });
-  })()`;
+  const withSet = undefined;
 
   const start = t.reference([]);
   const small = await t.open(t.browser, server.url, { before: withSet });

@@ -1,9 +1,11 @@
-// A new build replaces the kept one whole, on the next visit: its worker's
-// version comes from the build's content (the same build gives the same
-// version, a changed page a new one); a new build with a file missing keeps
-// the old cache untouched; a complete one takes the old cache's place with
-// every file of its own, the picture set that this screen used among them,
-// and the visit after that shows the new page.
+// A new build replaces the kept one whole, when the player takes it: its
+// worker's version comes from the build's content (the same build gives the
+// same version, a changed page a new one); a new build with a file missing
+// keeps the old cache untouched; a complete one is kept beside the old one
+// while the open page goes on as it was, and offered by the notice outside
+// the picture; its Reload button gives the new page, whose cache takes the
+// old one's place with every file of its own, the picture set that this
+// screen used among them.
 'use strict';
 const { execFileSync } = require('child_process');
 const crypto = require('crypto');
@@ -21,15 +23,16 @@ function rebuild(site, into, edit) {
   fs.cpSync(site, into, { recursive: true });
   const page = path.join(into, 'index.html');
   fs.writeFileSync(page, edit(fs.readFileSync(page, 'utf8')));
-  const { release, files, onDemand } = builtWorker(site);
+  const { release, files, onDemand, later } = builtWorker(site);
   execFileSync('python3', [path.join(WEB, 'service_worker.py'), path.join(WEB, 'service-worker.js'), into,
                            path.join(into, 'service-worker.js'), '--release', release,
-                           '--files', ...files, '--on-demand', ...onDemand]);
+                           '--files', ...files, '--on-demand', ...onDemand, '--later', ...later]);
   return builtWorker(into);
 }
 
 // Waits in the page until the registration's update has ended: the state
-// its new worker came to ('redundant' when its install failed).
+// its new worker came to ('installed' when it waits to be taken,
+// 'redundant' when its install failed).
 function updated(page) {
   return page.evaluate(async () => {
     const r = await navigator.serviceWorker.getRegistration();
@@ -37,7 +40,7 @@ function updated(page) {
     const w = r.installing || r.waiting;
     if (!w) return 'no new worker';
     return new Promise((resolve) => {
-      const seen = () => { if (w.state === 'redundant' || w.state === 'activated') resolve(w.state); };
+      const seen = () => { if (['installed', 'redundant', 'activated'].includes(w.state)) resolve(w.state); };
       w.addEventListener('statechange', seen);
       seen();
     });
@@ -63,14 +66,32 @@ run(async (t) => {
 
   // The next build with an icon missing: its install fails, the old cache stays.
   fs.cpSync(path.join(root, 'next'), live, { recursive: true });
-  fs.rmSync(path.join(live, 'icon-512.png'));
+  fs.rmSync(path.join(live, 'icon-192.png'));
   t.check(await updated(page) === 'redundant', 'a build with a file missing was installed');
-  t.check(JSON.stringify(await cachedDigests(page)) === JSON.stringify(before),
+  // (The page may meanwhile have asked its own worker to keep more of its sets.)
+  const kept = await cachedDigests(page);
+  t.check(Object.keys(before).every((k) => kept[k] === before[k]) &&
+          Object.keys(kept).every((k) => k.startsWith(`kelda-${old.version}/`)),
           'a build with a file missing changed the kept files');
 
-  // The whole next build: the next visit replaces the cache with it.
+  // The whole next build: kept, offered, and the page goes on as it was.
   fs.cpSync(path.join(root, 'next'), live, { recursive: true });
-  await page.reload();
+  t.check(await updated(page) === 'installed', 'the next build does not wait to be taken');
+  await page.waitForFunction(() => !document.getElementById('kelda-update').hidden, { timeout: 10000 })
+    .catch(() => t.check(false, 'the page does not offer the next build'));
+  const notice = await page.evaluate(() => {
+    const box = document.getElementById('kelda-update'), r = box.getBoundingClientRect();
+    const p = document.getElementById('kelda').getBoundingClientRect();
+    return { text: box.textContent.replace(/\s+/g, ' ').trim(), outside: r.top >= p.bottom || r.bottom <= p.top,
+             button: document.getElementById('kelda-update-reload').tagName };
+  });
+  t.check(notice.text === 'A new version is ready \u2014 Reload', `the notice says "${notice.text}"`);
+  t.check(notice.outside, 'the notice covers the picture');
+  t.check(notice.button === 'BUTTON', 'the notice has no Reload button');
+  t.check(await page.evaluate(() => !document.documentElement.outerHTML.includes('<!-- the next build -->')) &&
+          Object.keys(await cachedDigests(page)).some((k) => k.startsWith(`kelda-${old.version}/`)),
+          'the open page did not stay with its own build');
+  await page.navigation(() => page.click('#kelda-update-reload'));
   await untilKept(page, next.version, [...next.files, ...set])
     .catch(() => t.check(false, 'the next build never replaced the cache'));
   const after = await cachedDigests(page);
@@ -80,9 +101,8 @@ run(async (t) => {
   }
   t.check(Object.keys(after).every((k) => k.startsWith(`kelda-${next.version}/`)), 'files of the old build are still kept');
 
-  await page.reload();
   t.check(await page.evaluate(() => document.documentElement.outerHTML.includes('<!-- the next build -->')),
-          'the visit after the update does not show the next build\'s page');
+          'Reload does not show the next build\'s page');
   await t.clean(page, 'the updated page');
   await server.close();
   fs.rmSync(root, { recursive: true, force: true });

@@ -12,7 +12,7 @@ function builtWorker(site) {
   // The release, then the digest of the build's files.
   const version = text.match(/const KELDA_VERSION = '(([0-9.]+)-[0-9a-f]+)';/);
   return { version: version[1], release: version[2],
-           files: list('KELDA_FILES'), onDemand: list('KELDA_ON_DEMAND') };
+           files: list('KELDA_FILES'), onDemand: list('KELDA_ON_DEMAND'), later: list('KELDA_LATER') };
 }
 
 // Until the worker serves the page and its cache for `version` is the only
