@@ -262,10 +262,11 @@ mergeInto(LibraryManager.library, {
           files.forEach(function (bytes, i) { P.fetched.set(P.assetName(names[i]), new Uint8Array(bytes)); });
           P.heldSets[scale] = true;
         });
-        // A set that failed is fetched afresh when next asked for. Online,
-        // its files may be gone from a host that serves a newer build now:
-        // the page looks for that build, to offer it. A set that does not come is said on the console (but for one that
-        // is simply not kept, offline); the game goes on with the sets it has.
+        // A set that failed is fetched afresh when next asked for, and said
+        // on the console (but for one simply not kept, offline); the game
+        // goes on with the sets it has. Online, its files may be gone from a
+        // host that serves a newer build now: the page looks for that build,
+        // to offer it.
         P.fetchedSets[scale].catch(function (e) {
           delete P.fetchedSets[scale];
           if (navigator.onLine === false) return;
