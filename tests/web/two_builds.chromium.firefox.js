@@ -36,9 +36,9 @@ function buildB(site, into) {
   fs.writeFileSync(path.join(into, name), text);
   html = html.replace(`'${old}'`, `'${name}'`).replace('</body>', '<!-- build B -->\n</body>');
   fs.writeFileSync(page, html);
-  const { files, onDemand, later } = builtWorker(site);
+  const { release, files, onDemand, later } = builtWorker(site);
   execFileSync('python3', [path.join(WEB, 'service_worker.py'), path.join(WEB, 'service-worker.js'), into,
-                           path.join(into, 'service-worker.js'), '--files', ...files,
+                           path.join(into, 'service-worker.js'), '--release', release, '--files', ...files,
                            '--on-demand', ...onDemand.map((n) => (n === old ? name : n)), '--later', ...later]);
   return { old, name, worker: builtWorker(into) };
 }
