@@ -87,6 +87,9 @@ install(FILES dist/debian/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}
         COMPONENT debian EXCLUDE_FROM_ALL)
 
 set(CPACK_GENERATOR DEB)
+# The package's folders as Debian has them, whatever the umask of the build.
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+    WORLD_READ WORLD_EXECUTE)
 set(CPACK_PACKAGE_NAME kelda)
 set(CPACK_PACKAGE_VENDOR "Kelda developers")
 # The maintainer (cmake/version_files.cmake), as dist/debian/copyright names

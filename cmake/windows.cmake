@@ -21,26 +21,39 @@ function(kelda_windows_program target)
   endif()
   target_link_options(${target} PRIVATE -static -mwindows -s)
 
-  # The zip: the program, its two cues, the licence and a short README with
-  # Windows line ends, all in its top folder.
+  # No time stamp in the program's header: the same source gives the same
+  # bytes (its checksum then follows).
+  target_link_options(${target} PRIVATE -Wl,--no-insert-timestamp)
+
+  # The zip: the program, its two cues, the licence, the notices of the parts
+  # linked into the program and a short README, the text files with Windows
+  # line ends, all in one folder kelda-<version>/, written the same whenever
+  # it is made from the same files (tools/release/zip_folder.py).
   set(stage "${CMAKE_CURRENT_BINARY_DIR}/zip")
   set(zip "${CMAKE_CURRENT_BINARY_DIR}/kelda-${PROJECT_VERSION}-windows-x64.zip")
   file(READ "${PROJECT_SOURCE_DIR}/src/desktop/windows/README.txt" readme)
   string(REPLACE "@VERSION@" "${PROJECT_VERSION}" readme "${readme}")
-  string(REGEX REPLACE "\r?\n" "\r\n" readme "${readme}")
   file(WRITE "${CMAKE_CURRENT_BINARY_DIR}/README.txt" "${readme}")
+  include("${PROJECT_SOURCE_DIR}/cmake/notices.cmake")
+  kelda_notices("${CMAKE_CURRENT_BINARY_DIR}/NOTICES.txt" "for Windows (kelda.exe)"
+    "SDL 2, the window, input and sound library (zlib licence)=/usr/share/doc/libsdl2-2.0-0/copyright"
+    "The MinGW-w64 C run-time and winpthreads=/usr/share/doc/mingw-w64-common/copyright"
+    "GCC's run-time libraries, libgcc and libstdc++ (GPL 3 with the GCC Runtime Library Exception)=/usr/share/doc/gcc-mingw-w64-x86-64-posix-runtime/copyright"
+    "stb_image, the PNG decoder (public domain or MIT)=/usr/share/doc/libstb-dev/copyright")
+  find_program(KELDA_PYTHON NAMES python3 REQUIRED)
   add_custom_command(OUTPUT "${zip}"
     COMMAND "${CMAKE_COMMAND}" -E rm -rf "${stage}"
     COMMAND "${CMAKE_COMMAND}" -E make_directory "${stage}"
     COMMAND "${CMAKE_COMMAND}" -E copy "$<TARGET_FILE:${target}>" "${stage}/kelda.exe"
     COMMAND "${CMAKE_COMMAND}" -E copy "${KELDA_ASSETS_DIR}/1.wav" "${KELDA_ASSETS_DIR}/2.wav" "${stage}/"
     COMMAND "${CMAKE_COMMAND}" -E copy "${PROJECT_SOURCE_DIR}/LICENSE" "${stage}/LICENSE.txt"
-    COMMAND "${CMAKE_COMMAND}" -E copy "${CMAKE_CURRENT_BINARY_DIR}/README.txt" "${stage}/README.txt"
-    COMMAND "${CMAKE_COMMAND}" -E rm -f "${zip}"
-    COMMAND "${CMAKE_COMMAND}" -E chdir "${stage}"
-            "${CMAKE_COMMAND}" -E tar cf "${zip}" --format=zip kelda.exe 1.wav 2.wav LICENSE.txt README.txt
+    COMMAND "${CMAKE_COMMAND}" -E copy "${CMAKE_CURRENT_BINARY_DIR}/README.txt" "${CMAKE_CURRENT_BINARY_DIR}/NOTICES.txt"
+            "${stage}/"
+    COMMAND "${KELDA_PYTHON}" "${PROJECT_SOURCE_DIR}/tools/release/zip_folder.py" "${zip}" "kelda-${PROJECT_VERSION}"
+            "${stage}" --crlf LICENSE.txt README.txt NOTICES.txt
     DEPENDS ${target} "${KELDA_ASSETS_DIR}/1.wav" "${KELDA_ASSETS_DIR}/2.wav" "${PROJECT_SOURCE_DIR}/LICENSE"
-            "${CMAKE_CURRENT_BINARY_DIR}/README.txt"
+            "${CMAKE_CURRENT_BINARY_DIR}/README.txt" "${CMAKE_CURRENT_BINARY_DIR}/NOTICES.txt"
+            "${PROJECT_SOURCE_DIR}/tools/release/zip_folder.py"
     COMMENT "Packing ${zip}"
     VERBATIM)
   add_custom_target(zip ALL DEPENDS "${zip}")

@@ -4,9 +4,10 @@ from disk (file://), with no server and no network: the script inline, and
 the module, the cues, the icon and the picture sets inside as base64, each in
 an element that is never run, which the script's keldaFetch reads in place
 of fetching the file, and the start-up picture as a data address. What only a served page can use (the manifest, the
-service worker) is left out.
+service worker) is left out. The notices of the parts of others that the
+module holds (SITE_DIR/NOTICES.txt) go at the end as a comment.
 
-    single_file.py SITE_DIR OUT --inside NAME... --start-up PICTURE
+    single_file.py SITE_DIR OUT --inside NAME... --start-up PICTURE --notices NAME
 
 The page (SITE_DIR/index.html) marks what changes: each marked line must be
 there, so that a change to the page cannot silently break the packing."""
@@ -23,6 +24,7 @@ def main():
     parser.add_argument('out', type=pathlib.Path)
     parser.add_argument('--inside', nargs='+', required=True)
     parser.add_argument('--start-up', required=True)
+    parser.add_argument('--notices', required=True)
     args = parser.parse_args()
 
     page = (args.site / 'index.html').read_text(encoding='utf-8')
@@ -49,6 +51,8 @@ def main():
     replace(r'<script id="kelda-early">.*?</script>', inside)
     replace(r'<script id="kelda-offline">.*?</script>\n', '')
     replace(r'<script src="kelda.js" async fetchpriority="high"></script>', f'<script>\n{script}\n</script>')
+    notices = (args.site / args.notices).read_text(encoding='utf-8').replace('-->', '-- >')
+    page = page.rstrip('\n') + f'\n<!--\n{notices}\n-->\n'
     args.out.write_text(page, encoding='utf-8')
 
 

@@ -1,8 +1,10 @@
 # What is in kelda.exe and the zip, read without running it: the program
 # imports Windows' own DLLs alone (no MinGW run-time, no SDL2.dll beside it),
 # carries MAINICON (the game's icon, byte for byte), the version resource and
-# the manifest; the zip holds the five files, the README with Windows line
-# ends, which starts by saying to extract the whole zip.
+# the manifest, all of this build's version; the zip unpacks into one folder
+# kelda-<version> with the six files, the text files with Windows line ends
+# and the notices of the parts linked into the program; the README starts by
+# saying to extract the whole zip.
 source "$(dirname "$0")/lib.bash"
 OBJDUMP=x86_64-w64-mingw32-objdump
 command -v $OBJDUMP >/dev/null || fail "$OBJDUMP is missing (package binutils-mingw-w64-x86-64)"
@@ -58,15 +60,24 @@ done
 
 zip="$WINDOWS_BUILD/kelda-$VERSION-windows-x64.zip"
 [ -f "$zip" ] || fail "no kelda-$VERSION-windows-x64.zip in $WINDOWS_BUILD"
+rm -rf "$WORK/unzipped"
 mkdir -p "$WORK/unzipped"
 (cd "$WORK/unzipped" && cmake -E tar xf "$zip")
-[ "$(cd "$WORK/unzipped" && ls | sort | tr '\n' ' ')" = "1.wav 2.wav LICENSE.txt README.txt kelda.exe " ] ||
-  fail "the zip holds: $(cd "$WORK/unzipped" && ls | tr '\n' ' ')"
-cmp -s "$WORK/unzipped/kelda.exe" "$EXE" || fail "the zip's kelda.exe is not the one built"
-for cue in 1.wav 2.wav; do cmp -s "$WORK/unzipped/$cue" "$ASSETS/$cue" || fail "the zip's $cue is not the game's"; done
-lines=$(wc -l <"$WORK/unzipped/README.txt")
-crlf=$(grep -c $'\r$' "$WORK/unzipped/README.txt" || true)
-[ "$lines" -gt 5 ] && [ "$crlf" = "$lines" ] || fail "README.txt: $crlf of $lines lines end in CR LF"
-head -n 1 "$WORK/unzipped/README.txt" | grep -q '^Extract the whole zip, then ' ||
-  fail "README.txt does not start by saying to extract the whole zip: $(head -n 1 "$WORK/unzipped/README.txt")"
+[ "$(ls "$WORK/unzipped")" = "kelda-$VERSION" ] || fail "the zip does not unpack into one folder kelda-$VERSION: $(ls "$WORK/unzipped")"
+UNZIPPED="$WORK/unzipped/kelda-$VERSION"
+[ "$(cd "$UNZIPPED" && ls | LC_ALL=C sort | tr '\n' ' ')" = "1.wav 2.wav LICENSE.txt NOTICES.txt README.txt kelda.exe " ] ||
+  fail "the zip holds: $(cd "$UNZIPPED" && ls | tr '\n' ' ')"
+cmp -s "$UNZIPPED/kelda.exe" "$EXE" || fail "the zip's kelda.exe is not the one built"
+for cue in 1.wav 2.wav; do cmp -s "$UNZIPPED/$cue" "$ASSETS/$cue" || fail "the zip's $cue is not the game's"; done
+for text in README.txt LICENSE.txt NOTICES.txt; do
+  lines=$(wc -l <"$UNZIPPED/$text")
+  crlf=$(grep -c $'\r$' "$UNZIPPED/$text" || true)
+  [ "$lines" -gt 5 ] && [ "$crlf" = "$lines" ] || fail "$text: $crlf of $lines lines end in CR LF"
+done
+# The notices name every part linked into the program.
+for part in "SDL 2" MinGW-w64 winpthreads libstdc++ stb_image; do
+  grep -qF "$part" "$UNZIPPED/NOTICES.txt" || fail "NOTICES.txt does not name $part"
+done
+head -n 1 "$UNZIPPED/README.txt" | grep -q '^Extract the whole zip, then ' ||
+  fail "README.txt does not start by saying to extract the whole zip: $(head -n 1 "$UNZIPPED/README.txt")"
 echo "PASS"
