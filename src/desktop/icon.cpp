@@ -20,17 +20,19 @@ SDL_Surface* decode_icon(const void* data, size_t size) {
     const uint16_t bits = le16(dib + 14);
     const uint32_t header = le32(dib);
     if (bits != 4 || width <= 0 || width > 256 || height <= 0 || height > 256 || header < 40) return nullptr;
-    const uint32_t colour_row = ((static_cast<uint32_t>(width) * 4 + 31) / 32) * 4;
-    const uint32_t mask_row = ((static_cast<uint32_t>(width) + 31) / 32) * 4;
-    const uint32_t palette = header, pixels = palette + 16 * 4, mask = pixels + colour_row * height;
-    if (mask + mask_row * height > length) return nullptr;
+    const uint32_t columns = static_cast<uint32_t>(width), rows = static_cast<uint32_t>(height);
+    const uint32_t colour_row = ((columns * 4 + 31) / 32) * 4;
+    const uint32_t mask_row = ((columns + 31) / 32) * 4;
+    const uint32_t palette = header, pixels = palette + 16 * 4, mask = pixels + colour_row * rows;
+    if (mask + mask_row * rows > length) return nullptr;
 
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!out) return nullptr;
-    for (int y = 0; y < height; ++y) {
-        const int row = height - 1 - y;  // bottom-up
-        uint32_t* dst = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out->pixels) + y * out->pitch);
-        for (int x = 0; x < width; ++x) {
+    for (uint32_t y = 0; y < rows; ++y) {
+        const uint32_t row = rows - 1 - y;  // bottom-up
+        uint8_t* const line = static_cast<uint8_t*>(out->pixels) + y * static_cast<uint32_t>(out->pitch);
+        uint32_t* dst = reinterpret_cast<uint32_t*>(line);
+        for (uint32_t x = 0; x < columns; ++x) {
             const uint8_t pair = dib[pixels + row * colour_row + x / 2];
             const uint8_t index = x % 2 ? pair & 0x0F : pair >> 4;
             const uint8_t* bgr = dib + palette + index * 4;

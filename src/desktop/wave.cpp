@@ -121,7 +121,7 @@ bool chunks_fit(const unsigned char* p, size_t size, std::string& fixed, uint16_
     if (!changed) return true;
     out.append(reinterpret_cast<const char*>(p) + at, size - at);
     const uint32_t riff = static_cast<uint32_t>(out.size() - 8);
-    for (int i = 0; i < 4; ++i) out[4 + i] = static_cast<char>(riff >> (8 * i) & 0xFF);
+    for (size_t i = 0; i < 4; ++i) out[4 + i] = static_cast<char>(riff >> (8 * i) & 0xFF);
     fixed = std::move(out);
     return true;
 }
