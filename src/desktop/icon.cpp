@@ -37,7 +37,7 @@ SDL_Surface* decode_icon(const void* data, size_t size) {
             const uint8_t index = x % 2 ? pair & 0x0F : pair >> 4;
             const uint8_t* bgr = dib + palette + index * 4;
             const bool clear = dib[mask + row * mask_row + x / 8] & (0x80 >> (x % 8));
-            dst[x] = (clear ? 0u : 0xFF000000u) | bgr[2] << 16 | bgr[1] << 8 | bgr[0];
+            dst[x] = (clear ? 0u : 0xFF000000u) | uint32_t{bgr[2]} << 16 | uint32_t{bgr[1]} << 8 | bgr[0];
         }
     }
     return out;
