@@ -59,7 +59,10 @@ globalThis.keldaTestClock = (() => {
         if (pending && !sleeping) return now;
         await turn();
       }
-      throw new Error('the game never came to wait');
+      // Most often a call on the way to a wait or a pause that the module
+      // cannot resume: asyncify_list_test names such a function.
+      throw new Error('the game never came to wait: first check that src/web/asyncify_only.txt lists every ' +
+                      'function between the loop and the pause (the asyncify_list test names any it lacks)');
     },
     // Lets the game run to `to` ms: every tick that falls due by then, and
     // the pauses they hold, as the replay tool runs them.
