@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <string>
 
 namespace {
@@ -38,6 +39,19 @@ int fail_start(const std::string& caption, const std::string& text) {
     return 1;
 }
 
+// Memory that ran short, in words: what was being done when it did.
+std::string no_memory(const char* doing) {
+    return std::string("Not enough memory to start the game: it ran out while ") + doing + ".";
+}
+
+// SDL's own word for memory that ran short, in a start-up error's text, put
+// as the game's other messages put it.
+std::string with_memory_in_words(std::string text) {
+    static const std::string sdl = "Out of memory";
+    if (const size_t at = text.find(sdl); at != std::string::npos) text.replace(at, sdl.size(), "not enough memory");
+    return text;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -50,23 +64,37 @@ int main(int argc, char** argv) {
     std::unique_ptr<kelda::SdlBackend> backend;
     std::unique_ptr<kelda::Application> app;
     std::unique_ptr<TForm1> form;
+    const char* doing = "opening the window";
     try {
         backend = std::make_unique<kelda::SdlBackend>(layout.width, layout.height, layout.caption);
         const std::string_view icon = kelda::embedded_file("icon.ico");
         backend->set_icon(icon.data(), icon.size());
         if (const kelda::ComponentSpec* game = layout.find("Image3"))  // a pad's Start is the new-game button
             backend->set_pad_start_point(game->left + game->width / 2, game->top + game->height / 2);
+        doing = "loading the pictures";
         app = std::make_unique<kelda::Application>(*backend, assets);
         form = std::make_unique<TForm1>(*app);
+        doing = "reading the sounds";
         app->open_players(sound_directories());
     } catch (const kelda::NoDisplayError& e) {
         // Nowhere to show a message box: the terminal alone hears of it.
         std::fprintf(stderr, "%s: %s\n", layout.caption.c_str(), e.what());
         return 1;
+    } catch (const std::bad_alloc&) {
+        form.reset();
+        app.reset();
+        return fail_start(layout.caption, no_memory(doing));
     } catch (const std::exception& e) {
         form.reset();
         app.reset();
-        return fail_start(layout.caption, e.what());
+        return fail_start(layout.caption, with_memory_in_words(e.what()));
     }
-    return app->run(*form);
+    try {
+        return app->run(*form);
+    } catch (const std::bad_alloc&) {
+        // Outside any handler (a handler's own errors are shown and the game
+        // goes on): the game cannot go on, but says why rather than abort.
+        std::fprintf(stderr, "%s: not enough memory to go on: the game ends\n", layout.caption.c_str());
+        return 1;
+    }
 }

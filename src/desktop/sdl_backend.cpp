@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <new>
 
 namespace kelda {
 
@@ -433,6 +434,24 @@ bool SdlBackend::take_destroyed(InputEvent& out) {
     return true;
 }
 
+// The sound and the pads, once the first frame is on screen. Each is
+// optional: one that cannot start for want of memory is said once and left
+// out, as one without a thread is; the game plays on.
+void SdlBackend::start_services() {
+    if (services_started_) return;
+    services_started_ = true;
+    try {
+        audio_->start();
+    } catch (const std::bad_alloc&) {
+        notice_("no sound: there is not enough memory for the sound device");
+    }
+    try {
+        pads_->start();
+    } catch (const std::bad_alloc&) {
+        notice_("gamepads plugged in from now on go unseen: there is not enough memory to watch for them");
+    }
+}
+
 bool SdlBackend::poll(InputEvent& event) {
     if (take_destroyed(event)) return true;
     if (take_pending(event)) return true;
@@ -448,10 +467,7 @@ bool SdlBackend::poll(InputEvent& event) {
 }
 
 Backend::Wait SdlBackend::wait(InputEvent& event, int64_t deadline_ms) {
-    if (frame_on_screen_) {
-        audio_->start();
-        pads_->start();
-    }
+    if (frame_on_screen_) start_services();
     for (;;) {
         if (take_destroyed(event) || take_pending(event)) return Wait::Event;
         const int64_t now = now_ms();

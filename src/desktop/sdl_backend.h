@@ -112,6 +112,7 @@ private:
     Placement placement_in(const SDL_Surface* screen) const;
     SDL_Point centred(int scale) const;
     void resize_and_centre();
+    void start_services();
 
     SDL_Window* window_ = nullptr;
     // Where frames are enlarged when the window's own surface is not laid out
@@ -147,6 +148,7 @@ private:
     std::deque<InputEvent> pending_;  // what a pad stands for, and rescales: not yet taken
     bool shown_ = false;
     bool frame_on_screen_ = false;
+    bool services_started_ = false;
 };
 
 }  // namespace kelda

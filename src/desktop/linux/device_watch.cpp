@@ -50,7 +50,7 @@ DeviceWatch::DeviceWatch(std::vector<Folder> folders, Changed changed)
     // Without notices or a thread of its own, pads plugged in later go unseen.
     inotify_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (inotify_ < 0 || pipe2(stop_, O_CLOEXEC) != 0) {
-        failure_ = std::string("no notices of new devices: ") + std::strerror(errno);
+        failure_ = std::string("gets no notices of new devices: ") + std::strerror(errno);
         return;
     }
     watch_new_folders();
