@@ -14,6 +14,9 @@ namespace {
 // Silence this long closes the device. Steps come at most 450 ms apart in
 // play, so only a game that waits (before it starts, paused, over) lets it go.
 constexpr int64_t kCloseAfterMs = 3000;
+// After an opening fails, the next waits this long: a cue every 450 ms of
+// play need not ask the system for a device at every one.
+constexpr int64_t kRetryAfterMs = 1000;
 
 // What SDL says when the device opens but its thread does not start.
 constexpr const char* kNoAudioThread = "Couldn't create audio thread";
@@ -29,7 +32,7 @@ void audio_callback(void* mixer, Uint8* stream, int len) {
 AudioOutput::~AudioOutput() {
     if (opener_.joinable()) opener_.join();
     close_device();
-    if (started_ && available_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (up_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 unsigned AudioOutput::open_device() {
@@ -43,7 +46,7 @@ unsigned AudioOutput::open_device() {
     want.samples = 1024;
     want.callback = audio_callback;
     want.userdata = &mixer_;
-    return SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);  // opens paused
+    return SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);  // the default device, opened paused
 }
 
 void AudioOutput::close_device() {
@@ -57,20 +60,23 @@ void AudioOutput::start() {
     if (started_) return;
     started_ = true;
     quiet_sound_library();
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;  // no sound here: the game runs silent
+    available_ = true;  // from now on a cue may ask for the device, whatever comes of this first try
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;  // no sound for now: the next cue looks again
+    up_ = true;
     const unsigned device = open_device();
     if (!device && no_audio_thread()) {  // a device is there: the next cue tries again
-        available_ = true;
         no_thread(kNoAudioThread);
         return;
     }
     if (!device) {
         // Without this SDL's ALSA driver keeps a thread that looks for sound
-        // cards ten times a second for as long as the game runs.
+        // cards ten times a second for as long as the game runs; a later cue
+        // brings the audio side up again to look.
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        up_ = false;
         return;
     }
-    available_ = true;
+    heard_ = true;
     std::lock_guard<std::mutex> lock(mutex_);
     device_ = device;
 }
@@ -80,41 +86,20 @@ void AudioOutput::settle(int64_t now_ms) {
     const bool sounding = mixer_.any_sounding();
     std::unique_lock<std::mutex> lock(mutex_);
     if (opening_) return;  // the opener runs the device as soon as it has it
-    if (threadless_) {
-        threadless_ = false;
+    if (done_) {
+        done_ = false;
         lock.unlock();
-        no_thread(kNoAudioThread);
-        return;
-    }
-    if (lost_) {
-        available_ = false;
+        opened(now_ms);
         return;
     }
     if (!device_) {
         if (!sounding) return;
-        // A cue for a closed device: open it off the event thread; the cue
-        // plays from its beginning once the device is there.
-        opening_ = true;
         lock.unlock();
-        if (opener_.joinable()) opener_.join();
-        try {
-            opener_ = std::thread([this] {
-                const unsigned device = open_device();
-                const bool threadless = !device && no_audio_thread();
-                std::lock_guard<std::mutex> opened(mutex_);
-                device_ = device;
-                paused_ = !device;
-                lost_ = !device && !threadless;
-                threadless_ = threadless;
-                if (device) SDL_PauseAudioDevice(device, 0);
-                opening_ = false;
-            });
-        } catch (const std::system_error& e) {
-            lock.lock();
-            opening_ = false;
-            lock.unlock();
-            no_thread(e.code().message());
+        if (failed_at_ >= 0 && now_ms - failed_at_ < kRetryAfterMs) {
+            mixer_.silence();  // too soon to ask again: this cue goes unheard
+            return;
         }
+        begin_opening();
         silent_since_ = -1;
         return;
     }
@@ -134,19 +119,107 @@ void AudioOutput::settle(int64_t now_ms) {
     }
 }
 
+// A cue for a closed device: the device is opened off the event thread
+// (bringing SDL's audio side up first when it is down); the cue plays from
+// its beginning once the device is there.
+void AudioOutput::begin_opening() {
+    if (opener_.joinable()) opener_.join();
+    std::unique_lock<std::mutex> lock(mutex_);
+    opening_ = true;
+    lock.unlock();
+    try {
+        opener_ = std::thread([this] {
+            bool up;
+            {
+                std::lock_guard<std::mutex> reading(mutex_);
+                up = up_;
+            }
+            const bool brought_up = !up && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+            const unsigned device = up || brought_up ? open_device() : 0;
+            const std::string why = device ? std::string() : std::string(SDL_GetError());
+            const bool threadless = !device && why == kNoAudioThread;
+            if (!device && brought_up && !threadless) SDL_QuitSubSystem(SDL_INIT_AUDIO);  // as at start
+            std::lock_guard<std::mutex> opened(mutex_);
+            up_ = up || (brought_up && (device || threadless));
+            device_ = device;
+            paused_ = !device;
+            failed_ = !device && !threadless;
+            threadless_ = threadless;
+            why_ = why;
+            if (device) SDL_PauseAudioDevice(device, 0);
+            opening_ = false;
+            done_ = true;
+        });
+    } catch (const std::system_error& e) {
+        lock.lock();
+        opening_ = false;
+        lock.unlock();
+        no_thread(e.code().message());
+    }
+}
+
+// What came of an opening, taken in on the event thread.
+void AudioOutput::opened(int64_t now_ms) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    const bool open = device_ != 0, failed = failed_, threadless = threadless_;
+    const std::string why = why_;
+    lock.unlock();
+    if (threadless) return no_thread(kNoAudioThread);
+    if (failed) {
+        failed_at_ = now_ms;
+        mixer_.silence();  // the cue that asked goes unheard, rather than late
+        if (heard_ && !off_) {
+            off_ = true;
+            if (!off_told_) {
+                off_told_ = true;
+                say("sound is off: the sound device cannot be opened" + (why.empty() ? "" : " (" + why + ")") +
+                    "; a later cue tries again, once a second at most");
+            }
+        }
+        return;
+    }
+    if (!open) return;
+    failed_at_ = -1;
+    heard_ = true;
+    if (off_) {
+        off_ = false;
+        if (!back_told_) {
+            back_told_ = true;
+            say("sound is back: the sound device opened again");
+        }
+    }
+}
+
+void AudioOutput::removed(unsigned which) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!device_ || device_ != which) return;
+    SDL_CloseAudioDevice(device_);  // the next cue opens the default device in its place
+    device_ = 0;
+    paused_ = true;
+}
+
+unsigned AudioOutput::device() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return device_;
+}
+
+void AudioOutput::say(const std::string& what) const {
+    if (notice_) notice_(what);
+}
+
 // The cue that wanted the device goes unheard, so that the next one asks
 // again; the first time, the game says why.
 void AudioOutput::no_thread(const std::string& why) {
     mixer_.silence();
     if (told_) return;
     told_ = true;
-    if (notice_) notice_("no sound for now: the sound device needs a thread, and none can be started (" + why +
-                         "); the next cue tries again");
+    say("no sound for now: the sound device needs a thread, and none can be started (" + why +
+        "); the next cue tries again");
 }
 
 bool AudioOutput::awake() const {
     std::lock_guard<std::mutex> lock(mutex_);
-    return device_ != 0 || opening_;
+    return device_ != 0 || opening_ || done_;
 }
 
 }  // namespace kelda

@@ -5,10 +5,15 @@
 // next cue is asked for. Every call but the opener's comes from the event
 // thread.
 //
-// A device that cannot be opened for want of a thread (the opener's own, or
-// SDL's for the device: at the process limit, say) is no lost device: the
-// cue that asked for it goes unheard, the game hears once on stderr why, and
-// the next cue tries again.
+// A device that cannot be opened is no lost device: the cue that asked for it
+// goes unheard and a later cue tries again, at most once a second (a device
+// missing at start, a headset unplugged during a pause, a device another
+// program holds for itself). A device that was heard and then cannot be
+// opened is told once on stderr ("sound is off"), and its return once. One
+// that cannot be opened for want of a thread (the opener's own, or SDL's for
+// the device: at the process limit, say) is told once as well, and the next
+// cue tries again. A device that is removed while open (SDL's word) is
+// closed, and the next cue opens the default one in its place.
 #pragma once
 
 #include "desktop/mixer.h"
@@ -40,23 +45,37 @@ public:
     // True while the device is open or opening: the loop looks in again soon,
     // so that it can pause and close it.
     bool awake() const;
+    // SDL's word that audio device `which` has gone (SDL_AUDIODEVICEREMOVED).
+    void removed(unsigned which);
+    // The open device's id, 0 when none is open.
+    unsigned device() const;
 
 private:
     unsigned open_device();
     void close_device();
     void no_thread(const std::string& why);
+    void begin_opening();
+    void opened(int64_t now_ms);
+    void say(const std::string& what) const;
 
     Mixer& mixer_;
     Notice notice_;
     bool told_ = false;  // of a missing thread
     bool started_ = false;
-    bool available_ = false;  // SDL's audio side came up and had a device once
-    mutable std::mutex mutex_;  // device_, paused_, opening_, lost_: the opener thread sets them too
+    bool available_ = false;  // SDL's audio side can be asked for a device: from start() on
+    bool heard_ = false;      // a device has been open: its loss is worth a word
+    bool off_told_ = false, back_told_ = false;
+    bool off_ = false;        // sound is off since a device that was heard could not be opened
+    int64_t failed_at_ = -1;  // when an opening last failed: the next waits a second
+    mutable std::mutex mutex_;  // what follows: the opener thread sets it too
     unsigned device_ = 0;
+    bool up_ = false;  // SDL's audio side is up
     bool paused_ = true;
     bool opening_ = false;
-    bool lost_ = false;  // a reopening failed: the device has gone, the game goes on silent
-    bool threadless_ = false;  // a reopening failed for want of SDL's thread: tried again at the next cue
+    bool done_ = false;  // the opener has finished: its outcome is to be taken in
+    bool failed_ = false;      // the last opening failed, not for want of a thread
+    bool threadless_ = false;  // the last opening failed for want of SDL's thread
+    std::string why_;          // what SDL said when it failed
     std::thread opener_;
     int64_t silent_since_ = -1;
 };

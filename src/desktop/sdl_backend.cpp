@@ -370,6 +370,9 @@ bool SdlBackend::translate(const SDL_Event& in, InputEvent& out) {
             return true;
         case SDL_QUIT: out.kind = InputEvent::Kind::Close; return true;
         case SDL_WINDOWEVENT: return translate_window(in.window, out);
+        case SDL_AUDIODEVICEREMOVED:
+            if (!in.adevice.iscapture) audio_->removed(in.adevice.which);
+            return false;
         default:
             if (const int dpi = dpi_change(in)) follow_dpi(dpi);
             return false;
