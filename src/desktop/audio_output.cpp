@@ -40,10 +40,7 @@ unsigned AudioOutput::open_device() {
     want.freq = Mixer::kRate;
     want.format = AUDIO_S16SYS;
     want.channels = 1;
-    // A buffer of 1024 samples: a cue starts within one buffer, prompt enough,
-    // and the device's thread wakes half as often as with 512 (`make bench`
-    // measures what an open device costs).
-    want.samples = 1024;
+    want.samples = kBufferSamples;
     want.callback = audio_callback;
     want.userdata = &mixer_;
     return SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);  // the default device, opened paused

@@ -31,6 +31,10 @@ public:
     // How the one notice of a missing thread is given.
     using Notice = std::function<void(const std::string&)>;
 
+    // The device's buffer, in samples: a cue starts within one buffer, and
+    // the device's thread wakes once a buffer (`make bench` measures both).
+    static constexpr int kBufferSamples = 1024;
+
     explicit AudioOutput(Mixer& mixer, Notice notice = {}) : mixer_(mixer), notice_(std::move(notice)) {}
     ~AudioOutput();
     AudioOutput(const AudioOutput&) = delete;
