@@ -1,11 +1,16 @@
 // Micro-benchmarks of what a tick and a key press cost: time per operation
 // and heap allocations per operation (counted by the replaced operator new).
-// The preparation of each operation runs with the timer paused.
+// An operation that needs a preparation each time (a step, a catch, a key
+// press) is timed by itself, by the steady clock read just before and just
+// after it: its figure is that time alone, the two clock reads in it (the
+// `ClockReadAlone` row), with nothing taken off.
 #include "alloc_counter.h"
 #include "game_fixture.h"
 #include "toolkit/virtual_keys.h"
 
 #include <benchmark/benchmark.h>
+
+#include <chrono>
 
 namespace {
 
@@ -37,43 +42,41 @@ void TickWithNothingToDo(benchmark::State& state) {
 }
 BENCHMARK(TickWithNothingToDo);
 
-// What pausing the timer around a preparation still leaves in the figures:
-// the table takes it off the benchmarks that prepare with the timer paused.
-void PausedPreparationAlone(benchmark::State& state) {
-    GameFixture& g = game();
+using Clock = std::chrono::steady_clock;
+
+// Times `operation` alone, after `prepare`, as the iteration's time.
+template <typename Prepare, typename Operation>
+void timed_alone(benchmark::State& state, Prepare prepare, Operation operation) {
     for (auto _ : state) {
-        state.PauseTiming();
-        g.set_up_step();
-        state.ResumeTiming();
+        prepare();
+        const Clock::time_point t0 = Clock::now();
+        operation();
+        const Clock::time_point t1 = Clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
     }
 }
-BENCHMARK(PausedPreparationAlone);
+
+// What the two clock reads cost, timed as the rows below are: their floor.
+void ClockReadAlone(benchmark::State& state) {
+    timed_alone(state, [] {}, [] {});
+}
+BENCHMARK(ClockReadAlone)->UseManualTime();
 
 void StepMovingThreeFoods(benchmark::State& state) {
     GameFixture& g = game();
     AllocsPerOp allocs{state};
-    for (auto _ : state) {
-        state.PauseTiming();
-        g.set_up_step();
-        state.ResumeTiming();
-        g.form.Timer1Timer();
-    }
+    timed_alone(state, [&] { g.set_up_step(); }, [&] { g.form.Timer1Timer(); });
     g.settle();
 }
-BENCHMARK(StepMovingThreeFoods);
+BENCHMARK(StepMovingThreeFoods)->UseManualTime();
 
 void CatchAtATick(benchmark::State& state) {
     GameFixture& g = game();
     AllocsPerOp allocs{state};
-    for (auto _ : state) {
-        state.PauseTiming();
-        g.set_up_catch();
-        state.ResumeTiming();
-        g.form.Timer1Timer();
-    }
+    timed_alone(state, [&] { g.set_up_catch(); }, [&] { g.form.Timer1Timer(); });
     g.settle();
 }
-BENCHMARK(CatchAtATick);
+BENCHMARK(CatchAtATick)->UseManualTime();
 
 void ComposeAStepsDirtyRectangles(benchmark::State& state) {
     GameFixture& g = game();
@@ -103,16 +106,13 @@ void KeyPressDuringPlay(benchmark::State& state) {
     g.set_up_idle_tick();
     AllocsPerOp allocs{state};
     int key = kelda::vk::kRight;
-    for (auto _ : state) {
-        state.PauseTiming();
-        g.settle();
-        state.ResumeTiming();
+    timed_alone(state, [&] { g.settle(); }, [&] {
         g.form.FormKeyDown(static_cast<uint16_t>(key));
         key = key == kelda::vk::kRight ? kelda::vk::kLeft : kelda::vk::kRight;  // the cook goes right, then back
-    }
+    });
     g.settle();
 }
-BENCHMARK(KeyPressDuringPlay);
+BENCHMARK(KeyPressDuringPlay)->UseManualTime();
 
 void KeyPressHandledAndRepainted(benchmark::State& state) {
     GameFixture& g = game();
