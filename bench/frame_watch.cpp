@@ -7,13 +7,20 @@
 //       of its window after that window is mapped; which libraries are mapped
 //       then (OpenGL, fonts); after MS more (default 0; the program may exit
 //       by itself) it is ended and its peak resident size read.
-//   frame-watch latency N PROGRAM
+//   frame-watch latency N X,Y,W,H PROGRAM
 //       clicks the new-game hot-spot, then N times presses an arrow key and
-//       times the press to the first damage after it; median and 90th centile.
+//       times the press to the first damage after it that touches the area
+//       X,Y,W,H of the window (in 1:1 pixels: the game's cook, the plain
+//       loop's square), so that a repaint of something else (a drop's) is
+//       not taken for the press's. A press that waits more than 50 ms (it
+//       came in one of the game's blocking pauses, which hold every event)
+//       is counted apart; median, 90th centile and spread of the others.
 //   frame-watch idle TICKER PROGRAM
 //       CPU time of the program over 10 s before the first game, 10 s paused
 //       and 10 s of play, and of TICKER (a plain 50 ms loop) over the same 10 s
 //       of play.
+//   frame-watch cpu-ns PID
+//       the process's CPU time so far in nanoseconds, its ended threads too.
 //
 // Prints one line of key=value pairs. Exit code 0 when it measured.
 #include <X11/Xlib.h>
@@ -118,7 +125,7 @@ public:
                         window_ = ev.xmap.window;
                 } else if (ev.type == damage_event_ + XDamageNotify) {
                     const auto* d = reinterpret_cast<XDamageNotifyEvent*>(&ev);
-                    if (window_ && d->drawable == window_) return true;
+                    if (window_ && d->drawable == window_ && touches(d->area)) return true;
                 }
             }
             const long long left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
@@ -153,8 +160,22 @@ public:
         XFlush(dpy_);
     }
     Window window() const { return window_; }
+    // From now on only damage that touches `a` (1:1 pixels) counts.
+    void only_in(XRectangle a) {
+        XWindowAttributes w;
+        const int scale = window_ && XGetWindowAttributes(dpy_, window_, &w) ? std::max(1, w.width / 373) : 1;
+        only_ = XRectangle{static_cast<short>(a.x * scale), static_cast<short>(a.y * scale),
+                           static_cast<unsigned short>(a.width * scale), static_cast<unsigned short>(a.height * scale)};
+    }
 
 private:
+    bool touches(const XRectangle& r) const {
+        if (!only_.width) return true;
+        return r.x < only_.x + only_.width && only_.x < r.x + r.width && r.y < only_.y + only_.height &&
+               only_.y < r.y + r.height;
+    }
+
+    XRectangle only_{0, 0, 0, 0};
     Display* dpy_;
     Window root_;
     Window window_ = 0;
@@ -213,28 +234,38 @@ int startup(int argc, char** argv) {
 }
 
 int latency(int argc, char** argv) {
-    if (argc < 2) die("latency N PROGRAM");
+    if (argc < 3) die("latency N X,Y,W,H PROGRAM");
     const int n = std::atoi(argv[0]);
+    int x, y, width, height;
+    if (std::sscanf(argv[1], "%d,%d,%d,%d", &x, &y, &width, &height) != 4) die("the area is X,Y,W,H");
     Watch w;
-    const pid_t pid = launch(argv + 1);
+    const pid_t pid = launch(argv + 2);
     if (!w.wait_damage(60000)) die("no frame within 60 s");
     w.drain(700);             // the audio device opens after the first frame
     w.click(338, 32);         // the new-game hot-spot
     w.drain(1000);            // the toss-in
+    w.only_in(XRectangle{static_cast<short>(x), static_cast<short>(y), static_cast<unsigned short>(width),
+                         static_cast<unsigned short>(height)});
+    constexpr long long kPausedUs = 50000;
     std::vector<long long> us;
+    int held = 0;
     for (int k = 0; k < n; ++k) {
         const KeySym sym = k % 2 ? XK_Left : XK_Right;
         w.drain(60 + k % 7 * 10);  // now and then between ticks
         const Clock::time_point t = Clock::now();
         w.key(sym, true);
-        if (w.wait_damage(2000)) us.push_back(us_since(t));
+        if (w.wait_damage(2000)) {
+            const long long took = us_since(t);
+            if (took > kPausedUs) ++held;
+            else us.push_back(took);
+        }
         w.key(sym, false);
     }
     end_child(pid);
     if (us.empty()) die("no key press was answered");
     std::sort(us.begin(), us.end());
-    std::printf("keys=%d answered=%zu median_us=%lld p90_us=%lld\n", n, us.size(), us[us.size() / 2],
-                us[us.size() * 9 / 10]);
+    std::printf("keys=%d answered=%zu in_pause=%d median_us=%lld p10_us=%lld p90_us=%lld\n", n, us.size(), held,
+                us[us.size() / 2], us[us.size() / 10], us[us.size() * 9 / 10]);
     return 0;
 }
 
@@ -287,7 +318,13 @@ int main(int argc, char** argv) {
     if (argc >= 3 && !std::strcmp(argv[1], "startup")) return startup(argc - 2, argv + 2);
     if (argc >= 4 && !std::strcmp(argv[1], "latency")) return latency(argc - 2, argv + 2);
     if (argc >= 4 && !std::strcmp(argv[1], "idle")) return idle(argc - 2, argv + 2);
-    std::fprintf(stderr, "usage: frame-watch startup [--hold MS] PROGRAM [ARGS] | latency N PROGRAM | "
-                         "idle TICKER PROGRAM\n");
+    if (argc == 3 && !std::strcmp(argv[1], "cpu-ns")) {
+        const long long ns = cpu_ns(static_cast<pid_t>(std::atoi(argv[2])));
+        if (ns < 0) return 1;
+        std::printf("%lld\n", ns);
+        return 0;
+    }
+    std::fprintf(stderr, "usage: frame-watch startup [--hold MS] PROGRAM [ARGS] | latency N X,Y,W,H PROGRAM | "
+                         "idle TICKER PROGRAM | cpu-ns PID\n");
     return 2;
 }

@@ -65,7 +65,8 @@ say "Windows: CPU waiting and playing under Wine (about 40 s)"
 # activated through the window manager before each key: Wine takes keys
 # only for the window it has been told is active. The pointer is moved away
 # after each click (see the wake-ups below for what it costs resting there).
-cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {print s + 0}'; }
+# The process's CPU clock, its ended threads counted (frame-watch cpu-ns).
+cpu_ns() { "$WATCH" cpu-ns "$1"; }
 pct() { echo "$1 $2" | awk '{printf "%.4f", 100 * ($2 - $1) / 10e9}'; }
 openbox --sm-disable >/dev/null 2>&1 &
 wm=$!
