@@ -139,13 +139,14 @@ soak: setup-test build
 	bash tests/soak/valgrind.sh ./$(BUILD)/kelda $(BUILD)/tests/soak/memcheck-minute 60
 
 # Micro-benchmarks, instruction counts, start-up, latency and idle cost, as
-# one table; Release build of its own; and the web edition's figures.
+# one table, every row with its target, written into docs/performance.md;
+# Release build of its own; and the web edition's and the Windows edition's figures.
 bench: setup-bench
 	$(call configure_and_build,$(BUILD_BENCH),-DCMAKE_BUILD_TYPE=Release -DKELDA_BENCH=ON -DKELDA_TESTS=OFF \
 	  -DKELDA_ASSET_TOOLS=OFF)
 	$(MAKE) --no-print-directory web-build
 	$(MAKE) --no-print-directory windows-build
-	bash bench/run.sh $(BUILD_BENCH) $(abspath $(BUILD_WEB)) $(abspath $(BUILD_WINDOWS))
+	BENCH_DOC=1 bash bench/run.sh $(BUILD_BENCH) $(abspath $(BUILD_WEB)) $(abspath $(BUILD_WINDOWS))
 
 build:
 	$(call configure_and_build,$(BUILD),$(WERROR))

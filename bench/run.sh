@@ -18,7 +18,15 @@
 #   Lighthouse's (bench/web/lighthouse.js).
 #
 #   bash bench/run.sh BUILD_DIR [WEB_SITE_DIR [WINDOWS_BUILD_DIR]]
-# (and given the Windows build, its figures under Wine: bench/windows.sh)
+# (and given the Windows build, its figures under Wine: bench/windows.sh).
+# The cues' latency from each cue asked for to its first samples handed to
+# the device, at the game's buffer and at others (bench/cue_watch.cpp).
+# Each executable bench/hooks/NAME.sh is run as
+#   bench/hooks/NAME.sh BUILD_DIR WEB_SITE_DIR WINDOWS_BUILD_DIR OUT_DIR
+# (the two folders empty when not given) and writes OUT_DIR/NAME.rows, rows
+# for the table as bench/table.py reads them.
+# With BENCH_DOC=1 (`make bench`), docs/performance.md's tables are
+# rewritten from this run.
 set -euo pipefail
 
 B=$(cd "$1" && pwd)
@@ -27,6 +35,7 @@ OUT="$B/bench/results"
 RUNS=${BENCH_RUNS:-30}
 rm -rf "$OUT"
 mkdir -p "$OUT"
+echo "date=$(date -u +%F) commit=$(git -C "$HERE" rev-parse --short HEAD 2>/dev/null || echo '?')" >"$OUT/when.txt"
 export LC_ALL=C.UTF-8  # the game and the floor in the same locale
 
 GAME="$B/kelda"
@@ -44,7 +53,7 @@ export DISPLAY=":$n"
 for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
 
 say "micro-benchmarks"
-SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$B/bench/kelda-micro" --benchmark_min_time=0.5 \
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$B/bench/kelda-micro" --benchmark_min_time=0.2 --benchmark_repetitions=5 \
   --benchmark_format=json --benchmark_out="$OUT/micro.json" >/dev/null 2>&1
 
 say "instructions per operation"
@@ -98,12 +107,25 @@ for _ in 1 2 3; do
 done
 
 say "key press to repaint"
-"$WATCH" latency 60 "$GAME" >"$OUT/latency.txt"
-"$WATCH" latency 60 "$B/bench/kelda-ticker" >"$OUT/latency-plain.txt"
+# Only damage where the press shows counts: the cook (pov1 to pov3 together)
+# in the game, the square in the plain loop.
+COOK=$(awk '$1 == "picture" && $2 ~ /^pov[123]$/ {
+  if (!n++ || $3 < x0) x0 = $3; if ($3 + $5 > x1) x1 = $3 + $5
+  if (n == 1 || $4 < y0) y0 = $4; if ($4 + $6 > y1) y1 = $4 + $6 }
+  END { printf "%d,%d,%d,%d", x0, y0, x1 - x0, y1 - y0 }' "$HERE/../assets/window.txt")
+"$WATCH" latency 60 "$COOK" "$GAME" >"$OUT/latency.txt"
+"$WATCH" latency 60 170,100,30,30 "$B/bench/kelda-ticker" >"$OUT/latency-plain.txt" 2>/dev/null
 
 say "CPU while waiting and playing (about a minute)"
-"$WATCH" idle "$B/bench/kelda-ticker" "$GAME" >"$OUT/idle.txt"
+"$WATCH" idle "$B/bench/kelda-ticker" "$GAME" >"$OUT/idle.txt" 2>"$OUT/idle.log"
 SDL_AUDIODRIVER=dummy "$WATCH" idle "$B/bench/kelda-ticker" "$GAME" >"$OUT/idle-audio.txt"
+
+say "cue latency: the game's buffer and others, SDL's dummy driver (about 2 minutes)"
+SDL_AUDIODRIVER=dummy "$B/bench/cue-watch" 100 >>"$OUT/cues.txt" || true
+for samples in 256 512 1024; do
+  grep -q " samples=$samples " "$OUT/cues.txt" 2>/dev/null && continue  # the game's own, measured above
+  SDL_AUDIODRIVER=dummy "$B/bench/cue-watch" 50 "$samples" >>"$OUT/cues.txt" || true
+done
 
 say "a larger set's case finished from its file without the grain, natively and as WebAssembly in node"
 "$B/bench/case-rebuild" "$HERE/../assets" >"$OUT/case-native.txt"
@@ -122,7 +144,7 @@ say "gamepad with a device node: the node watch over a pipe (about 10 s)"
 if [ -n "${2:-}" ]; then
   say "the web edition in Chromium (a few minutes)"
   mkdir -p "$OUT/web-floor"
-  cp "$HERE/web/floor.html" "$HERE/web/plain.html" "$OUT/web-floor/"
+  cp "$HERE/web/floor.html" "$HERE/web/floor-picture.html" "$HERE/web/plain.html" "$2/start-up.png" "$OUT/web-floor/"
   emcc -O2 "$HERE/web/floor.c" --no-entry -sEXPORTED_FUNCTIONS=_picture -sSTANDALONE_WASM -o "$OUT/web-floor/floor.wasm"
   node "$HERE/web/measure.js" "$2" "$OUT/web-floor" "$OUT/web.txt"
   say "the web edition on a slow link, 1.6 Mbit/s and 150 ms (under a minute)"
@@ -139,4 +161,10 @@ if [ -n "${3:-}" ]; then
   bash "$HERE/windows.sh" "$3" "$B" "$OUT"
 fi
 
-python3 "$HERE/table.py" "$OUT" | tee "$OUT/table.txt"
+for hook in "$HERE"/hooks/*.sh; do
+  [ -x "$hook" ] || continue
+  say "$(basename "$hook" .sh) (bench/hooks)"
+  "$hook" "$B" "${2:-}" "${3:-}" "$OUT" || say "$(basename "$hook") failed (above); the table goes without its rows"
+done
+
+python3 "$HERE/table.py" "$OUT" ${BENCH_DOC:+--doc "$HERE/../docs/performance.md"} | tee "$OUT/table.txt"

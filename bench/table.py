@@ -1,5 +1,17 @@
 #!/usr/bin/env python3
-"""Reads what bench/run.sh measured in DIR and prints one table."""
+"""Reads what bench/run.sh measured in DIR and prints every row, with its
+target and whether it was met; with --doc FILE, writes the rows into FILE's
+tables too (docs/performance.md), each between its markers
+
+    <!-- bench:NAME -->  ...  <!-- /bench:NAME -->
+
+(NAME: when, startup, desktop, cues, sets, web, engines, lighthouse,
+slow-link, windows, release), so that every figure in a table is one that
+this run printed, on the date and machine that the `when` block names.
+Rows from a script of bench/hooks/ come from DIR/NAME.rows, one JSON object
+a line: {"table", "what", "figure", "target", "met", "note"}."""
+import datetime
+import glob
 import json
 import os
 import platform
@@ -8,7 +20,13 @@ import statistics
 import subprocess
 import sys
 
-out = sys.argv[1]
+args = sys.argv[1:]
+doc = None
+if "--doc" in args:
+    i = args.index("--doc")
+    doc = args[i + 1]
+    del args[i:i + 2]
+out = args[0]
 
 
 def path(name):
@@ -31,10 +49,15 @@ def pairs(name):
     try:
         with open(path(name)) as f:
             for line in f:
-                rows.append({k: float(v) for k, v in (w.split("=") for w in line.split())})
+                if "=" in line:
+                    rows.append({k: float(v) for k, v in (w.split("=", 1) for w in line.split())})
     except FileNotFoundError:
         pass
     return rows
+
+
+def merged(name):
+    return {k: v for r in pairs(name) for k, v in r.items()}
 
 
 def median(name, key):
@@ -48,51 +71,19 @@ def fmt(v, unit="", digits=0):
     return f"{v:,.{digits}f}{unit}"
 
 
-rows = []  # (what, figure, note)
+TABLES = ["startup", "desktop", "cues", "sets", "web", "engines", "lighthouse", "slow-link", "windows", "release"]
+rows = []  # dicts: table, what, figure, target, met (True, False or None), note
 
-cpu = next((l.split(":", 1)[1].strip() for l in open("/proc/cpuinfo") if l.startswith("model name")), "?")
-sdl = subprocess.run(["sdl2-config", "--version"], capture_output=True, text=True).stdout.strip()
-print(f"Machine: {cpu}, {os.cpu_count()} CPUs, Linux {platform.release()}, SDL {sdl}, Xvfb")
-print()
 
-with open(path("micro.json")) as f:
-    micro = {b["name"]: b for b in json.load(f)["benchmarks"]}
-overhead = micro.get("PausedPreparationAlone", {}).get("real_time", 0.0)
-for name, what, paused in [
-    ("TickWithNothingToDo", "tick with nothing to do", False),
-    ("StepMovingThreeFoods", "step moving three foods", True),
-    ("CatchAtATick", "catch at a tick", True),
-    ("ComposeAStepsDirtyRectangles", "compose a step's dirty rectangles", False),
-    ("ComposeTheFullWindow", "compose the full window", False),
-    ("KeyPressDuringPlay", "key press during play (handler)", True),
-    ("KeyPressHandledAndRepainted", "key press handled, composed, pushed", False),
-]:
-    b = micro.get(name)
-    if not b:
-        continue
-    t = b["real_time"] - (overhead if paused else 0.0)
-    allocs = b.get("allocs/op", 0.0)
-    note = f"{allocs:.0f} allocations/op" + (f" (less {overhead:.0f} ns of paused preparation)" if paused else "")
-    rows.append((what, fmt(t / 1000, " us", 3), note))
+def row(table, what, figure, note="", target="", met=None):
+    rows.append({"table": table, "what": what, "figure": figure, "target": target, "met": met, "note": note})
 
-ops = {}
-for i in range(1, 10):
-    name = f"ops.cg.{i}"
-    if not os.path.exists(path(name)):
-        break
-    with open(path(name)) as f:
-        text = f.read()
-    trigger = re.search(r"Client Request: (\S+)", text)
-    if trigger:
-        ops[trigger.group(1)] = callgrind_total(name) / 1000
-for key, what in [
-    ("compose-step-rects", "instructions: compose a step's rectangles"),
-    ("compose-full-window", "instructions: compose the full window"),
-    ("tick-nothing-to-do", "instructions: tick with nothing to do"),
-    ("key-handled-and-repainted", "instructions: key press to pushed repaint"),
-]:
-    rows.append((what, fmt(ops.get(key)), "callgrind, mean of 1000"))
 
+def at_most(value, limit):
+    return None if value is None else value <= limit
+
+
+# --- start-up, size, memory -------------------------------------------------
 game_i = [callgrind_total(f"startup-game-{k}.cg.1") for k in (1, 2)]
 floor_i = [callgrind_total(f"startup-floor-{k}.cg.1") for k in (1, 2)]
 minute = [callgrind_total(f"minute-{k}.cg") for k in (1, 2)]
@@ -100,154 +91,250 @@ minute = [callgrind_total(f"minute-{k}.cg") for k in (1, 2)]
 
 def spread(values):
     v = [x for x in values if x]
-    return f"runs differ by {100 * (max(v) - min(v)) / min(v):.3f} %" if len(v) == 2 else ""
+    return f"two runs differ by {100 * (max(v) - min(v)) / min(v):.3f} %" if len(v) == 2 else ""
 
 
 if game_i[0] and floor_i[0]:
-    rows.append(("instructions: start to first frame, game", fmt(game_i[0]), spread(game_i)))
-    rows.append(("instructions: start to first frame, floor", fmt(floor_i[0]), spread(floor_i)))
-    rows.append(("  ratio game / floor", fmt(game_i[0] / floor_i[0], " x", 2), "target <= 1.4 x"))
+    ratio = game_i[0] / floor_i[0]
+    row("startup", "start-up to first frame, instructions (callgrind)", fmt(ratio, " ×", 2),
+        f"{game_i[0] / 1e6:.2f} M, floor {floor_i[0] / 1e6:.2f} M; game {spread(game_i)}, floor {spread(floor_i)}",
+        "≤ 1.4 ×", at_most(ratio, 1.4))
 game_2x = callgrind_total("startup-game-2x.cg.1")
 if game_2x and game_i[0]:
-    rows.append(("instructions: start to first frame at 2x", fmt(game_2x),
-                 f"{game_2x / game_i[0]:.2f} x the 1:1 start; target <= 1.5 x"))
-rows.append(("instructions: a scripted minute (replay)", fmt(minute[0]), spread(minute)))
-for name, what, note in (("program-size.txt", "size: the program, stripped", "every picture set built in"),
-                         ("package-size.txt", "size: the .deb", "target < 5 MB")):
-    size = median(name, "bytes")
-    if size:
-        rows.append((what, fmt(size / 1e6, " MB", 2), note))
-
+    ratio = game_2x / game_i[0]
+    row("startup", "start-up to first frame at twice the size, instructions", fmt(ratio, " ×", 2),
+        f"{game_2x / 1e6:.2f} M against the 1:1 start's {game_i[0] / 1e6:.2f} M", "≤ 1.5 ×", at_most(ratio, 1.5))
 g, fl = median("startup-game.txt", "frame_us"), median("startup-floor.txt", "frame_us")
-runs = len(pairs("startup-game.txt"))
 if g and fl:
-    rows.append(("wall: start to first frame, game", fmt(g / 1000, " ms", 1), f"median of {runs}"))
-    rows.append(("wall: start to first frame, floor", fmt(fl / 1000, " ms", 1), f"median of {runs}"))
-    rows.append(("  ratio game / floor", fmt(g / fl, " x", 2), "target <= 1.3 x"))
+    runs = len(pairs("startup-game.txt"))
+    row("startup", "start-up to first frame, wall (Xvfb -noreset)", fmt(g / fl, " ×", 2),
+        f"{g / 1000:.1f} ms, floor {fl / 1000:.1f} ms; medians of {runs} each, interleaved", "≤ 1.3 ×",
+        at_most(g / fl, 1.3))
 gl = max((r.get("gl", 0) for r in pairs("startup-game.txt")), default=None)
 fonts = max((r.get("fonts", 0) for r in pairs("startup-game.txt")), default=None)
-rows.append(("libraries at the first frame", f"OpenGL {'yes' if gl else 'no'}, fonts {'yes' if fonts else 'no'}", ""))
-
+if gl is not None:
+    row("startup", "libraries mapped at the first frame",
+        f"OpenGL {'yes' if gl else 'no'}, fonts {'yes' if fonts else 'no'}", "sound and pads come up after it",
+        "no OpenGL, no fonts", not gl and not fonts)
 mg, mga, mf = (median(n, "maxrss_kb") for n in ("memory-game.txt", "memory-game-audio.txt", "memory-floor.txt"))
 if mg and mf:
-    rows.append(("peak memory, game (no sound device)", fmt(mg / 1024, " MB", 1), "1.5 s after the first frame"))
+    row("startup", "peak memory, game, no sound card (SDL's real back-ends tried, none opened)",
+        fmt(mg / 1024, " MB", 1), f"floor {mf / 1024:.1f} MB; 1.5 s after the first frame, median of 3; "
+        "the back-ends' libraries are loaded to be tried", "≤ 1.6 × the floor", at_most(mg / mf, 1.6))
     if mga:
-        rows.append(("peak memory, game (sound device open)", fmt(mga / 1024, " MB", 1), "SDL's dummy audio driver"))
-    rows.append(("peak memory, floor", fmt(mf / 1024, " MB", 1), ""))
-    rows.append(("  ratio game / floor", fmt(max(mg, mga or 0) / mf, " x", 2), "target <= 1.6 x"))
+        row("startup", "peak memory, game, sound device open (SDL's dummy driver)", fmt(mga / 1024, " MB", 1),
+            f"floor {mf / 1024:.1f} MB: {mga / mf:.2f} ×", "≤ 1.6 × the floor", at_most(mga / mf, 1.6))
+size = median("program-size.txt", "bytes")
+if size:
+    row("startup", "the program, stripped", fmt(size / 1e6, " MB", 2), "every picture set built in")
+size = median("package-size.txt", "bytes")
+if size:
+    row("startup", "the .deb", fmt(size / 1e6, " MB", 2), "", "< 5 MB", size < 5e6)
+if minute[0]:
+    row("startup", "a scripted minute of play through the replay tool", fmt(minute[0] / 1e6, " M instructions", 2),
+        spread(minute))
 
-lat, plain = pairs("latency.txt"), pairs("latency-plain.txt")
-if lat:
-    l = lat[0]
-    rows.append(("key press to repaint on screen", fmt(l["median_us"], " us"),
-                 f"median of {l['answered']:.0f}, 90th centile {l['p90_us']:.0f} us; target <= 200 us"))
-if plain:
-    p = plain[0]
-    rows.append(("  the same for a plain SDL loop", fmt(p["median_us"], " us"),
-                 f"median of {p['answered']:.0f}: the X server and wake-up path alone"))
+# --- the desktop loop: micro rows, instructions, latency, CPU, pads ----------
+try:
+    with open(path("micro.json")) as f:
+        bench = json.load(f)["benchmarks"]
+except FileNotFoundError:
+    bench = []
+runs_of = {}
+for b in bench:
+    if b.get("run_type", "iteration") != "iteration":
+        continue
+    runs_of.setdefault(b["run_name"].split("/")[0], []).append(b)
+for name, what in [
+    ("ClockReadAlone", "two clock reads (in each row timed alone below)"),
+    ("TickWithNothingToDo", "tick with nothing to do"),
+    ("StepMovingThreeFoods", "step moving three foods, timed alone"),
+    ("CatchAtATick", "catch at a tick, timed alone"),
+    ("KeyPressDuringPlay", "key press during play, handler, timed alone"),
+    ("ComposeAStepsDirtyRectangles", "compose a step's dirty rectangles"),
+    ("ComposeTheFullWindow", "compose the full window"),
+    ("KeyPressHandledAndRepainted", "key press handled, composed and pushed (headless)"),
+]:
+    reps = runs_of.get(name)
+    if not reps:
+        continue
+    t = sorted(r["real_time"] for r in reps)  # ns
+    # Allocations in each run, over all its operations: a buffer that grows
+    # once, at the first operation, is one in a million, not one per operation.
+    made = max(round(r.get("allocs/op", 0.0) * r["iterations"]) for r in reps)
+    ops = min(r["iterations"] for r in reps)
+    note = f"median of {len(t)} runs, runs {t[0]:,.0f} to {t[-1]:,.0f} ns"
+    if name != "ClockReadAlone":
+        note += f"; at most {made} allocations in a run of {ops:,} or more operations"
+    row("desktop", what, fmt(statistics.median(t), " ns"), note,
+        "" if name == "ClockReadAlone" else "no allocation per operation",
+        None if name == "ClockReadAlone" else made <= 1)
 
-for name, label in (("idle.txt", "no sound device"), ("idle-audio.txt", "sound device open")):
-    r = pairs(name)
+ops = {}
+for name in sorted(glob.glob(path("ops.cg.*"))):
+    with open(name) as f:
+        text = f.read()
+    trigger = re.search(r"Client Request: (\S+)", text)
+    total = re.search(r"^(?:totals|summary): (\d+)", text, re.M)
+    if trigger and total:
+        ops[trigger.group(1)] = int(total.group(1)) / 1000
+for key, what, limit in [
+    ("tick-nothing-to-do", "instructions: tick with nothing to do", None),
+    ("step-moving-three-foods", "instructions: step moving three foods", None),
+    ("catch-at-a-tick", "instructions: catch at a tick", None),
+    ("key-handler", "instructions: key press during play, handler", None),
+    ("compose-step-rects", "instructions: compose a step's dirty rectangles", 30000),
+    ("compose-full-window", "instructions: compose the full window", 250000),
+    ("key-handled-and-repainted", "instructions: key press handled, composed and pushed", None),
+]:
+    v = ops.get(key)
+    if v is None:
+        continue
+    row("desktop", what, fmt(v, "", 0 if v >= 1000 else 1),
+        "callgrind, mean of 1000; a preparation, where one is needed, not counted",
+        f"≤ {limit:,}" if limit else "", at_most(v, limit) if limit else None)
+
+lat, plain = merged("latency.txt"), merged("latency-plain.txt")
+if lat and plain:
+    ratio = lat["median_us"] / plain["median_us"]
+    row("desktop", "key press to repaint on screen (Xvfb)", fmt(lat["median_us"], " µs"),
+        f"{ratio:.2f} × a plain SDL loop's {plain['median_us']:.0f} µs (its square; the game's: its cook); "
+        f"medians of {lat['answered']:.0f} and {plain['answered']:.0f} presses, game 10th to 90th centile "
+        f"{lat['p10_us']:.0f} to {lat['p90_us']:.0f} µs; {lat['in_pause']:.0f} presses in a blocking pause left out",
+        "≤ 1.1 × the plain loop", at_most(ratio, 1.1))
+
+for name, label, limit in (("idle.txt", "no sound card", 2.5), ("idle-audio.txt", "sound device open", 1.3)):
+    r = merged(name)
     if not r:
         continue
-    r = r[0]
-    rows.append((f"CPU before the first game ({label})", fmt(r["before_game_pct"], " %", 3), "over 10 s; target <= 0.1 %"))
-    rows.append((f"CPU paused ({label})", fmt(r["paused_pct"], " %", 3), "over 10 s; target <= 0.1 %"))
+    for key, phase in (("before_game_pct", "before the first game"), ("paused_pct", "paused")):
+        row("desktop", f"CPU {phase}, {label}", fmt(r[key], " %", 3),
+            "over 10 s, the process's CPU clock" + ("; the device closes after 3 s of silence" if limit < 2 else ""),
+            "≤ 0.1 %", at_most(r[key], 0.1))
     ratio = r["playing_pct"] / r["ticker_pct"] if r["ticker_pct"] > 0 else None
-    rows.append((f"CPU playing ({label})", fmt(r["playing_pct"], " %", 3),
-                 f"plain 50 ms loop {r['ticker_pct']:.3f} %, ratio {fmt(ratio, ' x', 2)}; target <= 2.5 x"))
+    row("desktop", f"CPU playing, {label}", fmt(ratio, " ×", 2),
+        f"{r['playing_pct']:.3f} % against a plain 50 ms loop {r['ticker_pct']:.3f} %"
+        + (", the loop holding the same device" if limit < 2 else "") + "; 10 s, the process's CPU clock",
+        f"≤ {limit} × the plain loop", at_most(ratio, limit))
 
-pad = pairs("pad.txt")
+pad = merged("pad.txt")
 if pad:
-    p = pad[0]
-    rows.append(("wake-ups waiting, no pad", fmt(p["nopad_wakeups_per_s"], " /s", 1),
-                 f"CPU {p['nopad_cpu_pct']:.3f} %, over 5 s; target 0"))
-    rows.append(("wake-ups waiting, a pad without a node", fmt(p["pad_wakeups_per_s"], " /s", 1),
-                 f"CPU {p['pad_cpu_pct']:.3f} %, over 10 s; SDL's virtual pad, read every 19 ms (about 53 /s); "
-                 "a pad with a node: the node watch below"))
-    rows.append(("pad press to game", fmt(p["median_us"] / 1000, " ms", 1),
-                 f"median of {p['presses']:.0f}, 90th centile {p['p90_us'] / 1000:.1f} ms, "
-                 f"most {p['max_us'] / 1000:.1f} ms; target <= 20 ms"))
-
-for name, where in (("case-native.txt", "native"), ("case-wasm.txt", "WebAssembly, node")):
-    for r in pairs(name):
-        rows.append((f"case of the {r['factor']:.0f}x set finished, {where}", fmt(r["case_ms"], " ms", 1),
-                     f"decoded without its grain ({r['bytes'] / 1024:.1f} KB) and speckled; median of 15, "
-                     f"fastest {r['fastest_ms']:.1f} ms"))
-
-node = pairs("node.txt")
+    row("desktop", "wake-ups of a waiting game, no pad", fmt(pad["nopad_wakeups_per_s"], " /s", 1),
+        f"CPU {pad['nopad_cpu_pct']:.3f} %, over 5 s", "0", pad["nopad_wakeups_per_s"] < 0.5)
+    row("desktop", "wake-ups of a waiting game, a pad without a node (SDL's virtual pad)",
+        fmt(pad["pad_wakeups_per_s"], " /s", 1),
+        f"CPU {pad['pad_cpu_pct']:.3f} %, over 10 s; read every 19 ms", "about 53 /s",
+        at_most(pad["pad_wakeups_per_s"], 60))
+    row("desktop", "pad press to the game's handler (virtual pad)", fmt(pad["median_us"] / 1000, " ms", 1),
+        f"median of {pad['presses']:.0f}, 90th centile {pad['p90_us'] / 1000:.1f} ms, at most "
+        f"{pad['max_us'] / 1000:.1f} ms", "≤ 20 ms", at_most(pad["max_us"] / 1000, 20))
+node = merged("node.txt")
 if node:
-    n = node[0]
-    rows.append(("node watch wake-ups, no input", fmt(n["idle_wakeups_per_s"], " /s", 1),
-                 f"{n['idle_calls_per_s']:.1f} calls /s, over 3 s: an untouched pad with a node; target 0"))
-    rows.append(("node watch calls, input every 1 ms", fmt(n["stream_calls_per_s"], " /s", 1),
-                 f"its thread waking {n['stream_wakeups_per_s']:.0f} /s; target <= 200 /s (one per 5 ms)"))
-    rows.append(("node input to the watch's call", fmt(n["median_us"] / 1000, " ms", 3),
-                 f"median of {n['presses']:.0f}, 90th centile {n['p90_us'] / 1000:.3f} ms, "
-                 f"most {n['max_us'] / 1000:.3f} ms"))
+    row("desktop", "a pad with a device node, untouched: the node watch's wake-ups",
+        fmt(node["idle_wakeups_per_s"], " /s", 1), f"over 3 s, over a pipe; {node['idle_calls_per_s']:.1f} calls /s",
+        "0", node["idle_wakeups_per_s"] < 0.5)
+    row("desktop", "the node watch's calls, input every 1 ms", fmt(node["stream_calls_per_s"], " /s", 1),
+        f"its thread waking {node['stream_wakeups_per_s']:.0f} /s", "≤ 200 /s", at_most(node["stream_calls_per_s"], 200))
+    row("desktop", "input on a node to the watch's call", fmt(node["median_us"], " µs"),
+        f"median of {node['presses']:.0f}, 90th centile {node['p90_us']:.0f} µs, at most {node['max_us']:.0f} µs")
 
-web = {k: v for r in pairs("web.txt") for k, v in r.items()}
+# --- cue latency and what a buffer costs --------------------------------------
+cue_rows = [r for r in pairs("cues.txt") if "median_ms" in r]
+game_samples = max((r["samples"] for r in cue_rows if r.get("game")), default=None)
+for r in sorted(cue_rows, key=lambda r: -r["samples"]):
+    own = r.get("game")
+    row("cues", f"a cue asked for to its first samples handed to the device, {r['samples']:.0f}-sample buffer"
+        + (" (the game's)" if own else ""), fmt(r["p90_ms"], " ms", 1),
+        f"90th centile; median {r['median_ms']:.1f} ms, at most {r['max_ms']:.1f} ms, {r['cues']:.0f} cues; "
+        f"in play the process wakes {r['wakeups_per_s']:.0f} /s, CPU {r['cpu_pct']:.2f} %",
+        "≤ 15 ms" if own else "", at_most(r["p90_ms"], 15) if own else None)
+    if own and r.get("reopened"):
+        row("cues", "the same, the device closed (reopened for the cue)", fmt(r["reopened_median_ms"], " ms", 1),
+            f"median of {r['reopened']:.0f}")
+
+# --- the larger sets' cases ---------------------------------------------------
+for name, where in (("case-native.txt", "natively"), ("case-wasm.txt", "as WebAssembly in node")):
+    for r in pairs(name):
+        row("sets", f"the {r['factor']:.0f}× set's case finished at load, {where}", fmt(r["case_ms"], " ms", 1),
+            f"from its file without the grain ({r['bytes'] / 1024:.1f} KB); median of 15, fastest "
+            f"{r['fastest_ms']:.1f} ms")
+
+# --- the web edition in Chromium ----------------------------------------------
+web = merged("web.txt")
 if web:
-    rows.append(("web: page weight, gzipped", fmt(web["page_gzip_bytes"] / 1024, " KB", 1),
-                 f"HTML {web['html'] / 1024:.1f} + start-up picture {web.get('start_up', 0) / 1024:.1f} + "
-                 f"script {web['script'] / 1024:.1f} + module "
-                 f"{web['module'] / 1024:.1f} KB; target <= 200 KB"))
-    rows.append(("web: module size", fmt(web["module_bytes"] / 1024, " KB", 1), "kelda.wasm as served, uncompressed"))
+    weight = web["page_gzip_bytes"] / 1024
+    row("web", "page weight, gzipped", fmt(weight, " KB", 1),
+        f"HTML {web['html'] / 1024:.1f} + start-up picture {web['start_up'] / 1024:.1f} + script "
+        f"{web['script'] / 1024:.1f} + module {web['module'] / 1024:.1f} + cues {web.get('cues', 0) / 1024:.1f} KB",
+        "≤ 200 KB", at_most(weight, 200))
+    row("web", "the module, kelda.wasm", fmt(web["module_bytes"] / 1024, " KB", 1), "as served, uncompressed")
     for r in pairs("web.txt"):
         if "set_bytes" in r:
-            rows.append((f"web: picture set {r['set']:.0f}x", fmt(r["set_bytes"] / 1024, " KB", 1),
-                         f"of which the case {r['case_bytes'] / 1024:.1f} KB"))
-    rows.append(("web: first frame after navigation", fmt(web["first_frame_ms"], " ms", 1),
-                 f"first contentful paint, median of {web['runs']:.0f}"))
-    rows.append(("web: the same, floor page", fmt(web["floor_ms"], " ms", 1),
-                 "a small module and one 373 x 229 picture on a canvas"))
-    rows.append(("  ratio game / floor", fmt(web["first_frame_ms"] / web["floor_ms"], " x", 2), "target <= 1.3 x"))
+            row("web", f"the {r['set']:.0f}× picture set", fmt(r["set_bytes"], " B"),
+                f"of which its case {r['case_bytes']:,.0f} B; fetched only at a factor that uses it")
+    if "picture_ratio" in web:
+        row("web", "first paint: the start-up picture shown", fmt(web["picture_ratio"], " ×", 2),
+            f"{web['picture_ms']:.1f} ms, a floor page of one PNG of the same bytes {web['floor_picture_ms']:.1f} ms; "
+            f"the picture's load, then the next animation frame; median of {web['first_runs']:.0f} rounds' ratios, "
+            "first visits, interleaved", "≤ 1.1 ×", at_most(web["picture_ratio"], 1.1))
+        row("web", "the module's first canvas frame shown", fmt(web["canvas_ratio"], " ×", 2),
+            f"{web['canvas_ms']:.1f} ms, the floor page's put {web['floor_canvas_ms']:.1f} ms; the first put, then "
+            f"the next animation frame; median of {web['first_runs']:.0f} rounds' ratios", "≤ 1.2 ×",
+            at_most(web["canvas_ratio"], 1.2))
     if "click_handled_ms" in web:
-        rows.append(("web: a click on GAME handled, after navigation", fmt(web["click_handled_ms"], " ms", 1),
-                     f"the click sent as soon as the picture is up (at {web['click_sent_ms']:.1f} ms), "
-                     f"the press drawn; median of {web['runs']:.0f} first visits"))
-    rows.append(("web: first frame, files kept by the worker", fmt(web["kept_ms"], " ms", 1),
-                 "a later visit, served from the service worker's cache, median"))
-    rows.append(("web: first frame, kelda.html from disk", fmt(web["single_ms"], " ms", 1),
-                 f"the single file ({web['single_bytes'] / 1e6:.2f} MB, sets inside) opened as file://, median"))
+        row("web", "a click on GAME sent as soon as a picture is up, handled", fmt(web["click_handled_ms"], " ms", 1),
+            f"sent at {web['click_sent_ms']:.1f} ms after navigation, the press drawn; median of {web['runs']:.0f}")
+    row("web", "start-up picture shown, a later visit (files from the service worker)", fmt(web["kept_ms"], " ms", 1),
+        "median")
+    row("web", "start-up picture shown, kelda.html from disk", fmt(web["single_ms"], " ms", 1),
+        f"the single file, {web['single_bytes'] / 1e6:.2f} MB, opened as file://; median")
     for key, what in (("waiting_pct", "before the first game"), ("paused_pct", "paused")):
-        rows.append((f"web: script and layout, {what}", fmt(web[key], " %", 4), "of wall time; target <= 0.1 %"))
-    ratio = web["playing_pct"] / web["plain_pct"] if web["plain_pct"] > 0 else None
+        row("web", f"script and layout, {what}", fmt(web[key], " %", 4), "of wall time, 10 s", "≤ 0.1 %",
+            at_most(web[key], 0.1))
     if "pad_waiting_pct" in web:
-        rows.append(("web: script and layout, a pad connected, before the first game",
-                     fmt(web["pad_waiting_pct"], " %", 4), "the pads read every 16 ms; without a pad nothing is read"))
-        rows.append(("web: script and layout, a pad connected, playing", fmt(web["pad_playing_pct"], " %", 3),
-                     "against the playing figure below, without a pad"))
-    rows.append(("web: script and layout, playing", fmt(web["playing_pct"], " %", 3),
-                 f"plain page repainting every 50 ms {web['plain_pct']:.3f} %, ratio {fmt(ratio, ' x', 2)}; "
-                 "target <= 2.5 x"))
-    rows.append(("web: key press to canvas update", fmt(web["key_median_ms"] * 1000, " us"),
-                 f"median, within the key's task for {web['same_task']:.0f} of {web['presses']:.0f} presses "
-                 f"(the rest fell in a pause), slowest {web['key_max_ms']:.2f} ms; target <= 1 ms"))
+        row("web", "script and layout, a pad connected, before the first game", fmt(web["pad_waiting_pct"], " %", 4),
+            "of wall time, 10 s, a scripted pad at rest", "≤ 0.1 %", at_most(web["pad_waiting_pct"], 0.1))
+        if "pad_start_ms" in web:
+            row("web", "a pad's Start, waiting, to the game started", fmt(web["pad_start_max_ms"], " ms", 1),
+                f"the slowest of {web['pad_starts']:.0f}, median {web['pad_start_ms']:.1f} ms", "≤ 100 ms",
+                at_most(web["pad_start_max_ms"], 100))
+        row("web", "script and layout, a pad connected, playing", fmt(web["pad_playing_pct"], " %", 3),
+            "of wall time, 10 s")
+    ratio = web["playing_pct"] / web["plain_pct"] if web["plain_pct"] > 0 else None
+    row("web", "script and layout, playing", fmt(ratio, " ×", 2),
+        f"{web['playing_pct']:.3f} % against a plain page repainting every 50 ms {web['plain_pct']:.3f} %",
+        "≤ 2.5 ×", at_most(ratio, 2.5))
+    row("web", "key press to canvas update, within the key's task", fmt(web["key_median_ms"] * 1000, " µs"),
+        f"median of {web['same_task']:.0f} of {web['presses']:.0f} presses (the rest fell in a pause), "
+        f"slowest {web['key_max_ms']:.2f} ms", "≤ 1 ms", at_most(web["key_median_ms"], 1))
+    if "cue_ms" in web:
+        row("web", "a cue started (AudioBufferSourceNode.start) to its sound out", fmt(web["cue_ms"], " ms", 1),
+            f"median of {web['cues']:.0f}: the wait for a suspended context to run, median "
+            f"{web['cue_resume_ms']:.1f} ms, and the context's own latency, base {web['cue_base_ms']:.1f} + output "
+            f"{web['cue_output_ms']:.1f} ms (latencyHint 'interactive'); Chromium headless, no sound card")
 
-# The web edition on a slow link (bench/web/slow_link.js, its model in bench/web/link.js).
-slow = {k: v for r in pairs("slow-link.txt") for k, v in r.items()}
-if "slow_sharp_ms" in slow:
-    link = (f"{slow['link_bytes_per_s'] * 8 / 1e6:.1f} Mbit/s, {slow['rtt_ms']:.0f} ms, HTTPS gzipped; "
-            f"a first visit at {slow['viewport_w']:.0f} x {slow['viewport_h']:.0f} (factor {slow['factor']:.0f})")
-    rows.append(("web, slow link: first frame, whole", fmt(slow["slow_first_frame_ms"], " ms"),
-                 f"{link}, HTTP/2, median of {slow['slow_runs']:.0f}: the page's start-up picture loaded, or the "
-                 f"module's first frame if sooner ({slow['slow_module_frame_ms']:,.0f} ms; the module in at "
-                 f"{slow['slow_wasm_end_ms']:,.0f} ms); first paint {slow['slow_fcp_ms']:,.0f} ms"))
-    rows.append(("web, slow link: sharp picture", fmt(slow["slow_sharp_ms"], " ms"),
-                 f"the 3x set shown; runs {slow['slow_sharp_min_ms']:,.0f} to {slow['slow_sharp_max_ms']:,.0f} ms; "
-                 f"its case asked at {slow['slow_case_start_ms']:,.0f}, in at {slow['slow_case_end_ms']:,.0f} ms; "
-                 f"{slow['slow_bytes_to_sharp'] / 1024:,.0f} KB over the link by then, "
-                 f"{slow['slow_requests_to_sharp']:.0f} requests; target <= 3,000 ms"))
-    if "slow_h1_sharp_ms" in slow:
-        rows.append(("web, slow link, HTTP/1.1: sharp picture", fmt(slow["slow_h1_sharp_ms"], " ms"),
-                     f"first frame whole {slow['slow_h1_first_frame_ms']:,.0f} ms; a host without HTTP/2 "
-                     f"(up to 6 connections, one request at a time on each), median of {slow['slow_h1_runs']:.0f}"))
-    rows.append(("web, slow link: the link's own check", fmt(slow["check_alone_ms"], " ms"),
-                 f"400,000 B on a new connection, the model {slow['check_alone_model_ms']:,.0f} ms "
-                 f"(2 s and 3 round trips); two 200,000 B at once {slow['check_shared_ms']:,.0f} ms, "
-                 f"the model {slow['check_shared_model_ms']:,.0f} ms"))
+# --- each browser engine ------------------------------------------------------
+try:
+    with open(path("engines.txt")) as f:
+        engines = [dict(w.split("=", 1) for w in line.split()) for line in f if line.strip()]
+except FileNotFoundError:
+    engines = []
+for e in engines:
+    name, n = e["engine"], {k: float(v) for k, v in e.items() if k != "engine"}
+    if "picture_ratio" in n:
+        row("engines", f"{name}: first paint, the start-up picture shown", fmt(n["picture_ratio"], " ×", 2),
+            f"{n['picture_ms']:.1f} ms, floor {n['floor_picture_ms']:.1f} ms; median of {n['runs']:.0f} rounds' ratios",
+            "≤ 1.1 ×", at_most(n["picture_ratio"], 1.1))
+        row("engines", f"{name}: the module's first canvas frame shown", fmt(n["canvas_ratio"], " ×", 2),
+            f"{n['canvas_ms']:.1f} ms, floor {n['floor_canvas_ms']:.1f} ms; median of {n['runs']:.0f} rounds' ratios",
+            "≤ 1.2 ×", at_most(n["canvas_ratio"], 1.2))
+    ratio = n["playing_cpu_pct"] / n["plain_cpu_pct"] if n["plain_cpu_pct"] > 0 else None
+    row("engines", f"{name}: CPU playing", fmt(ratio, " ×", 2),
+        f"{n['playing_cpu_pct']:.2f} % against the plain page's {n['plain_cpu_pct']:.2f} %; the browser's whole "
+        f"process tree over {n['window_s']:.0f} s" + ("" if n["still_playing"] else "; the game was over before the end"),
+        "≤ 2.5 ×", at_most(ratio, 2.5))
 
+# --- Lighthouse -------------------------------------------------------------
 lh, below = {}, []
 try:
     with open(path("lighthouse.txt")) as f:
@@ -259,72 +346,142 @@ try:
 except FileNotFoundError:
     pass
 if lh:
-    how = (f"Lighthouse {lh['lighthouse']}, {lh['form']} {lh['screen'].replace('x', ' x ')}, "
+    how = (f"Lighthouse {lh['lighthouse']}, {lh['form']} {lh['screen'].replace('x', ' × ')}, "
            f"{lh['throttling']}d throttling, median of {lh['runs']} loads")
-    rows.append(("web: Lighthouse first contentful paint", fmt(float(lh["fcp_ms"]), " ms"),
-                 f"{how}; as loaded, unthrottled: {lh['observed_fcp_ms']} ms"))
+    row("lighthouse", "first contentful paint, simulated", fmt(float(lh["fcp_ms"]), " ms"),
+        f"{how}; as loaded, unthrottled, {lh['observed_fcp_ms']} ms")
     if lh["tbt_ms"] == "none":
-        rows.append(("web: Lighthouse total blocking time", fmt(float(lh["observed_blocking_ms"]), " ms"),
-                     f"Lighthouse gives none ({lh['tbt_error']}: a canvas is no largest-contentful-paint "
-                     "candidate); this is the same sum (each task's time over 50 ms) of the tasks it recorded "
-                     f"after the first contentful paint, unthrottled; the longest task {lh['longest_task_ms']} ms"))
+        row("lighthouse", "total blocking time (worked out from its record)", fmt(float(lh["observed_blocking_ms"]), " ms"),
+            f"Lighthouse gives none ({lh['tbt_error']}); the tasks after the first paint, unthrottled, the longest "
+            f"{lh['longest_task_ms']} ms")
     else:
-        rows.append(("web: Lighthouse total blocking time", fmt(float(lh["tbt_ms"]), " ms"), how))
-    rows.append(("web: Lighthouse cumulative layout shift", fmt(float(lh["cls"]), "", 3), ""))
-    rows.append(("web: Lighthouse total byte weight", fmt(float(lh["bytes"]) / 1024, " KB", 1),
-                 "as the bench's server sends it, uncompressed"))
-    score = lambda k: "n/a" if lh[k] == "none" else fmt(float(lh[k]) * 100)
-    rows.append(("web: Lighthouse accessibility / best practices", f"{score('accessibility')} / "
-                 f"{score('best_practices')}", "below 1: " + ("; ".join(below) or "no audit") +
-                 ("; no performance score: it needs a largest contentful paint" if lh["performance"] == "none"
-                  else f"; performance {score('performance')}")))
+        row("lighthouse", "total blocking time", fmt(float(lh["tbt_ms"]), " ms"), how)
+    row("lighthouse", "cumulative layout shift", fmt(float(lh["cls"]), "", 3), "")
+    row("lighthouse", "total byte weight", fmt(float(lh["bytes"]) / 1024, " KB", 1),
+        "everything the load fetched, uncompressed as the bench's server sends it")
+    score = lambda k: None if lh[k] == "none" else float(lh[k]) * 100
+    a, bp = score("accessibility"), score("best_practices")
+    row("lighthouse", "accessibility / best practices", f"{fmt(a)} / {fmt(bp)}",
+        "below 1: " + ("; ".join(below) or "no audit") +
+        ("; no performance score (it needs a largest contentful paint)" if lh["performance"] == "none"
+         else f"; performance {fmt(score('performance'))}"), "≥ 95", a is not None and bp is not None and min(a, bp) >= 95)
 
-# The web edition in each browser engine, against the floor page in the same engine.
-try:
-    with open(path("engines.txt")) as f:
-        engines = [dict(w.split("=") for w in line.split()) for line in f if line.strip()]
-except FileNotFoundError:
-    engines = []
-for e in engines:
-    name, n = e["engine"], {k: float(v) for k, v in e.items() if k != "engine"}
-    rows.append((f"web ({name}): first frame after navigation", fmt(n["first_frame_ms"], " ms", 1),
-                 f"floor page {n['floor_ms']:.1f} ms, ratio {fmt(n['first_frame_ms'] / n['floor_ms'], ' x', 2)}; "
-                 f"first contentful paint, median of {n['runs']:.0f}, each visit on a new origin"))
-    rows.append((f"web ({name}): CPU while playing", fmt(n["playing_cpu_pct"], " %", 2),
-                 f"plain page repainting every 50 ms {n['plain_cpu_pct']:.2f} %, ratio "
-                 f"{fmt(n['playing_cpu_pct'] / n['plain_cpu_pct'] if n['plain_cpu_pct'] > 0 else None, ' x', 2)}; "
-                 f"the browser's whole process tree over {n['window_s']:.0f} s"
-                 + ("" if n["still_playing"] else "; the game was over before the end")))
+# --- on a slow link -----------------------------------------------------------
+slow = merged("slow-link.txt")
+if "slow_sharp_ms" in slow:
+    row("slow-link", "the link's own check: 400,000 B on a new connection", fmt(slow["check_alone_ms"], " ms"),
+        f"the model {slow['check_alone_model_ms']:,.0f} ms; two 200,000 B at once {slow['check_shared_ms']:,.0f} ms, "
+        f"the model {slow['check_shared_model_ms']:,.0f} ms")
+    row("slow-link", "first paint (first contentful paint)", fmt(slow["slow_fcp_ms"], " ms"),
+        f"HTTP/2, median of {slow['slow_runs']:.0f}, factor {slow['factor']:.0f} at {slow['viewport_w']:.0f} × "
+        f"{slow['viewport_h']:.0f}")
+    row("slow-link", "first frame whole (the start-up picture, or the module's frame if sooner)",
+        fmt(slow["slow_first_frame_ms"], " ms"),
+        f"the module's own first frame {slow['slow_module_frame_ms']:,.0f} ms, the module in at "
+        f"{slow['slow_wasm_end_ms']:,.0f} ms")
+    row("slow-link", "sharp picture (the 3× set's, read back)", fmt(slow["slow_sharp_ms"], " ms"),
+        f"runs {slow['slow_sharp_min_ms']:,.0f} to {slow['slow_sharp_max_ms']:,.0f} ms; the case asked at "
+        f"{slow['slow_case_start_ms']:,.0f}, in at {slow['slow_case_end_ms']:,.0f} ms; "
+        f"{slow['slow_bytes_to_sharp'] / 1024:,.0f} KB and {slow['slow_requests_to_sharp']:.0f} requests by then",
+        "≤ 3,000 ms", at_most(slow["slow_sharp_ms"], 3000))
+    if "slow_h1_sharp_ms" in slow:
+        row("slow-link", "the same over HTTP/1.1: sharp picture", fmt(slow["slow_h1_sharp_ms"], " ms"),
+            f"first frame whole {slow['slow_h1_first_frame_ms']:,.0f} ms; up to 6 connections, one request at a "
+            f"time on each; median of {slow['slow_h1_runs']:.0f}")
+        if "slow_h1_fcp_ms" in slow:
+            row("slow-link", "the same over HTTP/1.1: first paint", fmt(slow["slow_h1_fcp_ms"], " ms"), "")
 
-# The Windows edition under Wine (bench/windows.sh).
-size = pairs("windows-size.txt")
+# --- the Windows edition under Wine -------------------------------------------
+size = merged("windows-size.txt")
 if size:
-    rows.append(("Windows: kelda.exe, stripped", fmt(size[0]["exe_bytes"] / 1e6, " MB", 2), "static: SDL and the C++ run-time inside"))
-    rows.append(("Windows: the zip", fmt(size[0]["zip_bytes"] / 1e6, " MB", 2), "every picture set; target <= 3 MB"))
+    row("windows", "kelda.exe, stripped", fmt(size["exe_bytes"] / 1e6, " MB", 2), "static: SDL and the C++ run-time inside")
+    row("windows", "the zip", fmt(size["zip_bytes"] / 1e6, " MB", 2), "every picture set", "≤ 3 MB",
+        at_most(size["zip_bytes"], 3e6))
 g, fl = median("windows-startup-game.txt", "frame_us"), median("windows-startup-floor.txt", "frame_us")
 if g and fl:
-    runs = len(pairs("windows-startup-game.txt"))
-    rows.append(("Windows: start to first frame under Wine, game", fmt(g / 1000, " ms", 1), f"median of {runs}"))
-    rows.append(("Windows: the same, floor", fmt(fl / 1000, " ms", 1), f"median of {len(pairs('windows-startup-floor.txt'))}"))
-    rows.append(("  ratio game / floor", fmt(g / fl, " x", 2), "target <= 1.3 x"))
-r = pairs("windows-idle.txt")
+    row("windows", "start-up to first frame under Wine", fmt(g / fl, " ×", 2),
+        f"{g / 1000:.1f} ms, floor {fl / 1000:.1f} ms; medians of {len(pairs('windows-startup-game.txt'))} and "
+        f"{len(pairs('windows-startup-floor.txt'))}", "≤ 1.3 ×", at_most(g / fl, 1.3))
+r = merged("windows-idle.txt")
 if r:
-    r = r[0]
-    rows.append(("Windows: CPU before the first game, Wine", fmt(r["before_game_pct"], " %", 3), "over 10 s; target <= 0.1 %"))
-    rows.append(("Windows: CPU paused, Wine", fmt(r["paused_pct"], " %", 3), "over 10 s; target <= 0.1 %"))
+    for key, phase in (("before_game_pct", "before the first game"), ("paused_pct", "paused")):
+        row("windows", f"CPU {phase}, Wine", fmt(r[key], " %", 3), "over 10 s, the process's CPU clock", "≤ 0.1 %",
+            at_most(r[key], 0.1))
     ratio = r["playing_pct"] / r["ticker_pct"] if r["ticker_pct"] > 0 else None
-    rows.append(("Windows: CPU playing, Wine", fmt(r["playing_pct"], " %", 3),
-                 f"plain 50 ms loop {r['ticker_pct']:.3f} %, ratio {fmt(ratio, ' x', 2)}; target <= 2.5 x"))
-wk = pairs("windows-wakeups.txt")
+    row("windows", "CPU playing, Wine", fmt(ratio, " ×", 2),
+        f"{r['playing_pct']:.3f} % against the plain 50 ms loop's {r['ticker_pct']:.3f} % (built as the game is, "
+        "holding the same sound device); 10 s", "≤ 2.5 ×", at_most(ratio, 2.5))
+wk = merged("windows-wakeups.txt")
 if wk:
-    rows.append(("Windows: context switches waiting, no pad, Wine", fmt(wk[0]["wakeups_per_s"], " /s", 1),
-                 f"its {wk[0]['threads']:.0f} threads over 10 s, pointer away; resting on the window "
-                 f"{wk[0].get('pointer_over_per_s', 0):.0f} /s (Wine's TrackMouseEvent looks every 400 ms); "
-                 "Wine is not Windows"))
+    row("windows", "context switches of a waiting game, no pad, Wine", fmt(wk["wakeups_per_s"], " /s", 1),
+        f"its {wk['threads']:.0f} threads over 10 s, the pointer away; resting on the window "
+        f"{wk.get('pointer_over_per_s', 0):.0f} /s (Wine's TrackMouseEvent looks every 400 ms); Wine is not Windows")
 
-w1 = max(len(r[0]) for r in rows)
-w2 = max(len(r[1]) for r in rows)
-print(f"| {'what':<{w1}} | {'figure':>{w2}} | note")
-print(f"|{'-' * (w1 + 2)}|{'-' * (w2 + 2)}|------")
-for what, figure, note in rows:
-    print(f"| {what:<{w1}} | {figure:>{w2}} | {note}")
+# --- rows of the scripts in bench/hooks/ --------------------------------------
+for name in sorted(glob.glob(path("*.rows"))):
+    with open(name) as f:
+        for line in f:
+            if line.strip():
+                r = json.loads(line)
+                row(r.get("table", "release"), r["what"], r["figure"], r.get("note", ""), r.get("target", ""),
+                    r.get("met"))
+
+# --- printing and writing -----------------------------------------------------
+cpu = next((l.split(":", 1)[1].strip() for l in open("/proc/cpuinfo") if l.startswith("model name")), "?")
+sdl = subprocess.run(["sdl2-config", "--version"], capture_output=True, text=True).stdout.strip()
+# Written by run.sh as it starts: the day and the commit measured.
+try:
+    with open(path("when.txt")) as f:
+        when = dict(w.split("=", 1) for w in f.read().split())
+except FileNotFoundError:
+    when = {}
+taken = when.get("date", datetime.date.today().isoformat())
+commit = when.get("commit", "")
+machine = (f"{taken}, commit {commit or '?'}: {cpu}, {os.cpu_count()} CPUs (shared), Linux {platform.release()}, "
+           f"SDL {sdl}, Xvfb, no sound card; Release build")
+
+
+def verdict(met):
+    return "" if met is None else ("met" if met else "**missed**")
+
+
+print(f"Machine: {machine}")
+print()
+w1 = max(len(r["what"]) for r in rows)
+w2 = max(len(r["figure"]) for r in rows)
+w3 = max(len(r["target"]) for r in rows)
+for t in TABLES:
+    mine = [r for r in rows if r["table"] == t]
+    if not mine:
+        continue
+    print(f"[{t}]  what | figure | target | met or missed | how")
+    for r in mine:
+        v = "" if r["met"] is None else ("met" if r["met"] else "MISSED")
+        print(f"| {r['what']:<{w1}} | {r['figure']:>{w2}} | {r['target']:<{w3}} | {v:<6} | {r['note']}")
+    print()
+missed = [r for r in rows if r["met"] is False]
+print(f"{sum(r['met'] is True for r in rows)} targets met, {len(missed)} missed" +
+      (": " + "; ".join(r["what"] for r in missed) if missed else ""))
+
+
+def markdown(table):
+    lines = ["| what | figure | target | | how |", "|---|---|---|---|---|"]
+    for r in rows:
+        if r["table"] == table:
+            cells = [r["what"], r["figure"], r["target"], verdict(r["met"]), r["note"]]
+            lines.append("| " + " | ".join(c.replace("|", "\\|") for c in cells) + " |")
+    return "\n".join(lines)
+
+
+if doc:
+    with open(doc) as f:
+        text = f.read()
+    blocks = {"when": f"Figures of `make bench` on {machine}."}
+    blocks.update({t: markdown(t) for t in TABLES if any(r["table"] == t for r in rows)})
+    for name, body in blocks.items():
+        text, n = re.subn(rf"(<!-- bench:{re.escape(name)} -->\n).*?(\n<!-- /bench:{re.escape(name)} -->)",
+                          lambda m: m.group(1) + body + m.group(2), text, flags=re.S)
+        if not n:
+            print(f"table.py: {doc} has no markers for {name}: not written", file=sys.stderr)
+    with open(doc, "w") as f:
+        f.write(text)
