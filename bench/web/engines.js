@@ -1,9 +1,11 @@
 // The web edition's figures in each browser engine that the tests run in
 // (tests/web/lib/engines.js; KELDA_BROWSERS narrows the list), each against
-// the floor page in the same engine: the first frame after navigation (the
-// page's first contentful paint, each visit on an origin of its own, so that
-// nothing is kept from the one before; the game's and the floor's visits
-// interleaved), and the CPU time of the browser's whole process tree per
+// the floor pages in the same engine: the first frame after navigation by
+// the page's own marks (first_frame.js: the start-up picture shown against
+// a floor page of one PNG of the same bytes, the module's first canvas frame
+// shown against the floor page's put; each visit on an origin of its own, so
+// that nothing is kept from the one before; the three visits of a round
+// interleaved, the ratios taken round by round), and the CPU time of the browser's whole process tree per
 // second of wall time while a game plays, against the plain page that puts a
 // small picture every 50 ms. Writes one key=value line per engine, as
 // bench/table.py reads them.
@@ -16,9 +18,10 @@ const path = require('path');
 const { execFileSync } = require('child_process');
 const { serve, at, SPOTS, ENGINES } = require('../../tests/web/lib/harness');
 const { launchEngine } = require('../../tests/web/lib/engines');
+const { MARKS, firstFrames, medianRatio } = require('./first_frame');
 
 const [site, floorDir, outFile] = process.argv.slice(2);
-const RUNS = Number(process.env.BENCH_WEB_RUNS || 15);
+const RUNS = Number(process.env.BENCH_FIRST_RUNS || 21);
 const WINDOW_S = Number(process.env.BENCH_WEB_SECONDS || 10);
 const TICK = Number(execFileSync('getconf', ['CLK_TCK'], { encoding: 'utf8' }));
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -51,36 +54,37 @@ async function busy(browser) {
   return 100 * (cpuSeconds(browser.pids()) - a) / ((Date.now() - t0) / 1000);
 }
 
-async function page(browser, url) {
+async function page(browser, url, script) {
   const p = await browser.newPage();
   await p.setViewport({ width: 600, height: 400 });
+  if (script) await p.addScript(script);
   await p.goto(url);
   return p;
 }
 
-async function firstPaint(browser, root, file) {
+async function firstFrame(browser, root, file, want) {
   const server = await serve(root);  // a new port: an origin with nothing kept
-  const p = await page(browser, server.url + file);
-  const ms = await p.waitForFunction(() => {
-    const e = performance.getEntriesByName('first-contentful-paint')[0];
-    return e && e.startTime;
-  }, { timeout: 20000 });
-  const value = typeof ms === 'number' ? ms : await ms.jsonValue();
+  const p = await page(browser, server.url + file, MARKS);
+  const m = await firstFrames(p, want);
   await p.close();
   await server.close();
-  return value;
+  return m;
 }
 
 async function measure(engine, root) {
   const browser = await launchEngine(engine);
   try {
-    say(`${engine}: first frame, ${RUNS} visits each of the game and the floor, interleaved`);
-    const game = [], floor = [];
-    await firstPaint(browser, root, '');  // the engine's own first start
+    say(`${engine}: first frame, ${RUNS} rounds of the game and the two floor pages, interleaved`);
+    const picture = [], canvas = [];
+    await firstFrame(browser, root, '', ['picture', 'put']);  // the engine's own first start
     for (let i = 0; i < RUNS; ++i) {
-      game.push(await firstPaint(browser, root, ''));
-      floor.push(await firstPaint(browser, root, 'floor/floor.html'));
+      const game = await firstFrame(browser, root, '', ['picture', 'put']);
+      const floorPut = await firstFrame(browser, root, 'floor/floor.html', ['put']);
+      const floorPicture = await firstFrame(browser, root, 'floor/floor-picture.html', ['picture']);
+      picture.push({ game: game.pictureShown, floor: floorPicture.pictureShown });
+      canvas.push({ game: game.putShown, floor: floorPut.putShown });
     }
+    const med = (rounds, k) => median(rounds.map((r) => r[k])).toFixed(2);
     say(`${engine}: CPU while playing and on the plain page, ${WINDOW_S} s each`);
     const server = await serve(root);
     const p = await page(browser, server.url);
@@ -96,7 +100,9 @@ async function measure(engine, root) {
     const plain = await busy(browser);
     await plainPage.close();
     await server.close();
-    return `engine=${engine} first_frame_ms=${median(game).toFixed(2)} floor_ms=${median(floor).toFixed(2)} runs=${RUNS} ` +
+    return `engine=${engine} picture_ms=${med(picture, 'game')} floor_picture_ms=${med(picture, 'floor')} ` +
+           `picture_ratio=${medianRatio(picture).toFixed(3)} canvas_ms=${med(canvas, 'game')} ` +
+           `floor_canvas_ms=${med(canvas, 'floor')} canvas_ratio=${medianRatio(canvas).toFixed(3)} runs=${RUNS} ` +
            `playing_cpu_pct=${playing.toFixed(2)} plain_cpu_pct=${plain.toFixed(2)} window_s=${WINDOW_S} ` +
            `still_playing=${playingStill ? 1 : 0}`;
   } finally {

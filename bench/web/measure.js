@@ -1,10 +1,15 @@
 // The web edition's figures, in Debian's Chromium (puppeteer-core of the
-// tests): page weight, first frame after navigation against the floor page
-// (a first visit, in a fresh context; then a visit that the service worker
-// serves from its cache; and kelda.html opened from disk), the time until a
+// tests): page weight (the cues counted: the first frame waits for them),
+// the first frame after navigation by the page's own marks (first_frame.js),
+// the start-up picture against a floor page of one PNG of the same bytes and
+// the module's first canvas frame against the floor page's put (first visits
+// in fresh contexts, the three interleaved, ratios taken round by round);
+// a visit that the service worker serves from its cache and kelda.html
+// opened from disk; the time until a
 // click on GAME sent as early as possible is handled, script and layout time (Chromium's own task metrics) while waiting, paused
-// and playing against the plain page, and key press to canvas update within
-// the key's own task. Writes key=value lines, as bench/table.py reads them.
+// and playing against the plain page, key press to canvas update within
+// the key's own task, and each cue from its AudioBufferSourceNode.start to
+// its sound out (the wait for the context to run, and the latency it reports). Writes key=value lines, as bench/table.py reads them.
 //
 //   node bench/web/measure.js SITE_DIR FLOOR_DIR OUT_FILE
 'use strict';
@@ -14,31 +19,31 @@ const path = require('path');
 const zlib = require('zlib');
 const { serve, launch, at, SPOTS } = require('../../tests/web/lib/harness');
 const { builtWorker, untilKept } = require('../../tests/web/lib/keeping');
+const { MARKS, firstFrames, medianRatio } = require('./first_frame');
 
 const [site, floorDir, outFile] = process.argv.slice(2);
 const RUNS = Number(process.env.BENCH_WEB_RUNS || 15);
+const FIRST_RUNS = Number(process.env.BENCH_FIRST_RUNS || 21);
 const WINDOW_S = Number(process.env.BENCH_WEB_SECONDS || 10);
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const median = (v) => { const s = v.slice().sort((a, b) => a - b); return s.length ? s[Math.floor(s.length / 2)] : NaN; };
 const say = (text) => process.stderr.write(`bench (web): ${text}\n`);
 
-// In `where` (a browser context): a fresh one for a first visit.
-async function firstContentfulPaint(where, url) {
+// In `where` (a browser context): a fresh one for a first visit. The marks
+// that `want` names, in ms after navigation.
+async function marked(where, url, want) {
   const page = await where.newPage();
   await page.setViewport({ width: 600, height: 400 });
+  await page.evaluateOnNewDocument(MARKS);
   await page.goto(url);
-  const ms = await page.evaluate(() => new Promise((resolve) => {
-    new PerformanceObserver((list) => {
-      for (const e of list.getEntries()) if (e.name === 'first-contentful-paint') resolve(e.startTime);
-    }).observe({ type: 'paint', buffered: true });
-  }));
+  const m = await firstFrames(page, want);
   await page.close();
-  return ms;
+  return m;
 }
 
-async function firstVisit(browser, url) {
+async function firstVisit(browser, url, want) {
   const context = await browser.createBrowserContext();
-  try { return await firstContentfulPaint(context, url); } finally { await context.close(); }
+  try { return await marked(context, url, want); } finally { await context.close(); }
 }
 
 // Visits served by the service worker: one visit to let it keep the files,
@@ -52,7 +57,7 @@ async function keptVisits(browser, url, runs) {
     await untilKept(page, worker.version, worker.files);
     await page.close();
     const out = [];
-    for (let i = 0; i < runs; ++i) out.push(await firstContentfulPaint(context, url));
+    for (let i = 0; i < runs; ++i) out.push((await marked(context, url, ['picture'])).pictureShown);
     return out;
   } finally { await context.close(); }
 }
@@ -126,9 +131,10 @@ async function main() {
   const out = [];
   try {
     // The page as its first visit takes it: with the start-up picture that it shows while the module loads.
-    const weight = ['index.html', 'start-up.png', 'kelda.js', 'kelda.wasm'].map((f) => zlib.gzipSync(fs.readFileSync(path.join(site, f)), { level: 9 }).length);
+    // The cues too: the page fetches them at once, and the module's first frame waits for them.
+    const weight = ['index.html', 'start-up.png', 'kelda.js', 'kelda.wasm', '1.wav', '2.wav'].map((f) => zlib.gzipSync(fs.readFileSync(path.join(site, f)), { level: 9 }).length);
     out.push(`page_gzip_bytes=${weight.reduce((a, b) => a + b, 0)} html=${weight[0]} start_up=${weight[1]} ` +
-             `script=${weight[2]} module=${weight[3]}`);
+             `script=${weight[2]} module=${weight[3]} cues=${weight[4] + weight[5]}`);
     // Each picture set as the page fetches it (its pictures and its glyphs), and its case's file: the
     // files that the build lists in index.html, since a build folder used before may hold files of older sets.
     const build = /\bsets = (\{[^;]*\});/.exec(fs.readFileSync(path.join(site, 'index.html'), 'utf8'));
@@ -142,15 +148,21 @@ async function main() {
     }
     out.push(`module_bytes=${fs.statSync(path.join(site, 'kelda.wasm')).size}`);
 
-    say(`first frame after navigation, ${RUNS} runs each, interleaved`);
-    const game = [], floor = [];
-    const disk = [], single = new URL(`file://${path.join(root, 'kelda.html')}`).href;
-    for (let i = 0; i < RUNS; ++i) {
-      game.push(await firstVisit(browser, server.url));
-      floor.push(await firstVisit(browser, `${server.url}floor/floor.html`));
-      disk.push(await firstVisit(browser, single));
+    say(`first frame after navigation, ${FIRST_RUNS} rounds of the game and the two floor pages, interleaved`);
+    const picture = [], canvas = [], disk = [];
+    const single = new URL(`file://${path.join(root, 'kelda.html')}`).href;
+    for (let i = 0; i < FIRST_RUNS; ++i) {
+      const game = await firstVisit(browser, server.url, ['picture', 'put']);
+      const floorPut = await firstVisit(browser, `${server.url}floor/floor.html`, ['put']);
+      const floorPicture = await firstVisit(browser, `${server.url}floor/floor-picture.html`, ['picture']);
+      picture.push({ game: game.pictureShown, floor: floorPicture.pictureShown });
+      canvas.push({ game: game.putShown, floor: floorPut.putShown });
+      disk.push((await firstVisit(browser, single, ['picture'])).pictureShown);
     }
-    out.push(`first_frame_ms=${median(game).toFixed(2)} floor_ms=${median(floor).toFixed(2)} runs=${RUNS}`);
+    const med = (rounds, k) => median(rounds.map((r) => r[k])).toFixed(2);
+    out.push(`picture_ms=${med(picture, 'game')} floor_picture_ms=${med(picture, 'floor')} ` +
+             `picture_ratio=${medianRatio(picture).toFixed(3)} canvas_ms=${med(canvas, 'game')} ` +
+             `floor_canvas_ms=${med(canvas, 'floor')} canvas_ratio=${medianRatio(canvas).toFixed(3)} first_runs=${FIRST_RUNS}`);
     say(`a click on GAME sent as early as the page takes it, ${RUNS} first visits`);
     const clicks = [];
     for (let i = 0; i < RUNS; ++i) clicks.push(await earlyClick(browser, server.url));
@@ -195,6 +207,20 @@ async function main() {
         Object.defineProperty(e, 'gamepad', { value: pad });
         window.dispatchEvent(e);
       };
+      globalThis.keldaPadButton = (b, down) => {
+        pad.buttons[b] = { pressed: down, touched: down, value: down ? 1 : 0 };
+        ++pad.timestamp;
+      };
+      // The next put on the canvas after a press: the press answered.
+      globalThis.keldaAfterPut = null;
+      const put = CanvasRenderingContext2D.prototype.putImageData;
+      CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+        const result = put.apply(this, args);
+        const after = globalThis.keldaAfterPut;
+        globalThis.keldaAfterPut = null;
+        if (after) after();
+        return result;
+      };
     });
     await padded.goto(server.url);
     await padded.waitForFunction(() => !document.getElementById('kelda').hidden);
@@ -202,10 +228,25 @@ async function main() {
     await padded.evaluate(() => globalThis.keldaPlugPad());
     await sleep(1000);
     const padWaiting = await busy(padded);
+    // Start (button 9) while the game waits: before the first game, then
+    // paused (P), at moments spread over the pads' reading; to the new game drawn.
+    const starts = [];
+    for (let i = 0; i < 12; ++i) {
+      await sleep(300 + (i * 37) % 97);
+      starts.push(await padded.evaluate(() => new Promise((resolve) => {
+        const t0 = performance.now();
+        globalThis.keldaAfterPut = () => resolve(performance.now() - t0);
+        globalThis.keldaPadButton(9, true);
+      })));
+      await padded.evaluate(() => globalThis.keldaPadButton(9, false));
+      await sleep(1500);  // the toss-in
+      await padded.keyboard.press('KeyP');
+    }
     await clickGame(padded);
     await sleep(1000);
     const padPlaying = await busy(padded);
-    out.push(`pad_waiting_pct=${padWaiting.pct.toFixed(4)} pad_playing_pct=${padPlaying.pct.toFixed(4)}`);
+    out.push(`pad_waiting_pct=${padWaiting.pct.toFixed(4)} pad_playing_pct=${padPlaying.pct.toFixed(4)} ` +
+             `pad_start_ms=${median(starts).toFixed(2)} pad_start_max_ms=${Math.max(...starts).toFixed(2)} pad_starts=${starts.length}`);
     await padded.close();
 
     say('key press to canvas update, 60 presses while playing');
@@ -226,6 +267,26 @@ async function main() {
         if (pressed >= 0) { globalThis.keldaLatency.push(performance.now() - pressed); pressed = -1; }
         return result;
       };
+      // Each cue started: the wait for its context to run (a suspended one
+      // resumes first) and the latency the context reports, in ms.
+      globalThis.keldaCues = [];
+      const start = AudioBufferSourceNode.prototype.start;
+      AudioBufferSourceNode.prototype.start = function (...args) {
+        const at = performance.now(), audio = this.context;
+        const result = start.apply(this, args);
+        const heard = () => globalThis.keldaCues.push({
+          wait: performance.now() - at, base: 1000 * (audio.baseLatency || 0), output: 1000 * (audio.outputLatency || 0) });
+        if (audio.state === 'running') heard();
+        else {
+          const running = () => {
+            if (audio.state !== 'running') return;
+            audio.removeEventListener('statechange', running);
+            heard();
+          };
+          audio.addEventListener('statechange', running);
+        }
+        return result;
+      };
     });
     await keys.goto(server.url);
     await keys.waitForFunction(() => !document.getElementById('kelda').hidden);
@@ -238,6 +299,12 @@ async function main() {
     const latency = await keys.evaluate(() => globalThis.keldaLatency);
     const same = latency.filter((v) => v !== null);
     out.push(`key_median_ms=${median(same).toFixed(3)} key_max_ms=${Math.max(...same).toFixed(3)} presses=${latency.length} same_task=${same.length}`);
+    const cues = await keys.evaluate(() => globalThis.keldaCues);
+    if (cues.length) {
+      const of = (k) => median(cues.map((c) => c[k])).toFixed(3);
+      out.push(`cue_ms=${median(cues.map((c) => c.wait + c.base + c.output)).toFixed(3)} cue_resume_ms=${of('wait')} ` +
+               `cue_base_ms=${of('base')} cue_output_ms=${of('output')} cues=${cues.length}`);
+    }
     await keys.close();
   } finally {
     await chromium.close();
