@@ -71,6 +71,8 @@ mergeInto(LibraryManager.library, {
       };
       return {
         now: function () { return hidden ? frozen : base.now() - lost; },
+        // True while the loop waits for input alone: no tick due, no pause.
+        idle: function () { return !sleeping && (!waiting || waiting.deadline < 0); },
         wait: function (deadline, wake) {
           var w = { deadline: deadline, wake: function () { if (waiting === w) waiting = null; wake(); } };
           waiting = w;
@@ -129,7 +131,9 @@ mergeInto(LibraryManager.library, {
 
     // Gamepads (the Gamepad API, standard mapping). The browser tells of a
     // pad when it comes and goes; the pads are read only while one is there
-    // and the page is shown, every 16 ms, and each change of a button or of
+    // and the page is shown: every 16 ms while the game runs, every 80 ms
+    // while it waits for input alone (before a game, paused, over), which is
+    // still prompt for a press of Start or Back; each change of a button or of
     // the left stick goes to the desktop's mapping in the module
     // (kelda_web_pad), which queues the keys and clicks it stands for.
     // Without a pad nothing runs.
@@ -164,7 +168,7 @@ mergeInto(LibraryManager.library, {
         P.padTimer = 0;
         if (!document.hidden && !P.over) P.readPads();
         P.readPadsSoon();
-      }, 16);
+      }, P.clock && P.clock.idle() ? 80 : 16);
     },
     readPads: function () {
       var P = KeldaPage, list = navigator.getGamepads ? navigator.getGamepads() : [];
@@ -411,7 +415,8 @@ mergeInto(LibraryManager.library, {
         P.audio = false;
         var Context = window.AudioContext || window.webkitAudioContext;
         if (Context) {
-          try { P.audio = new Context(); } catch (_) { P.audio = false; }
+          // The shortest latency the device allows: a cue is heard at its step.
+          try { P.audio = new Context({ latencyHint: 'interactive' }); } catch (_) { P.audio = false; }
         }
       }
       if (P.audio && P.audio.state === 'suspended' && P.sounding) P.audio.resume().catch(function () {});
