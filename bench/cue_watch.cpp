@@ -11,6 +11,7 @@
 //
 // SDL_OpenAudioDevice is wrapped at link time (--wrap), so that the game's
 // own device is the one watched; its callback and mixer are the game's.
+#include "assets/embedded.h"
 #include "main.h"
 #include "thread_cost.h"
 #include "toolkit/application.h"
@@ -137,9 +138,9 @@ extern "C" SDL_AudioDeviceID __wrap_SDL_OpenAudioDevice(const char* device, int 
 int main(int argc, char** argv) {
     const size_t cues = argc > 1 ? static_cast<size_t>(std::atoi(argv[1])) : 60;
     buffer_samples = argc > 2 ? std::atoi(argv[2]) : 0;
-    const kelda::WindowDescription layout = kelda::parse_window_description(kelda::Assets::embedded().description());
+    const kelda::WindowDescription layout = kelda::parse_window_description(kelda::embedded_assets().description());
     kelda::SdlBackend backend(layout.width, layout.height, layout.caption);
-    kelda::Application app(backend, kelda::Assets::embedded());
+    kelda::Application app(backend, kelda::embedded_assets());
     TForm1 form(app);
     app.open_players({KELDA_ASSETS_DIR});
     CueStamps stamps;

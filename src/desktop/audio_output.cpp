@@ -11,9 +11,6 @@ namespace kelda {
 
 namespace {
 
-// Silence this long closes the device. Steps come at most 450 ms apart in
-// play, so only a game that waits (before it starts, paused, over) lets it go.
-constexpr int64_t kCloseAfterMs = 3000;
 // After an opening fails, the next waits this long: a cue every 450 ms of
 // play need not ask the system for a device at every one.
 constexpr int64_t kRetryAfterMs = 1000;

@@ -33,7 +33,11 @@ public:
 
     // The device's buffer, in samples: a cue starts within one buffer, and
     // the device's thread wakes once a buffer (`make bench` measures both).
-    static constexpr int kBufferSamples = 1024;
+    static constexpr int kBufferSamples = 512;
+    // Silence this long closes the device. Steps come at most 450 ms apart in
+    // play, and a drop's pause adds 500 ms: only a game that waits (before it
+    // starts, paused, over) lets it go.
+    static constexpr int64_t kCloseAfterMs = 2000;
 
     explicit AudioOutput(Mixer& mixer, Notice notice = {}) : mixer_(mixer), notice_(std::move(notice)) {}
     ~AudioOutput();

@@ -33,14 +33,15 @@ TEST(AudioOutput, ClosesInLongSilenceAndReopensForTheNextCue) {
         audio.settle(0);
         EXPECT_TRUE(played_out(mixer, cue)) << "an open device plays the cue";
 
+        const int64_t quiet = AudioOutput::kCloseAfterMs;
         audio.settle(100);
-        audio.settle(3099);
+        audio.settle(100 + quiet - 1);
         EXPECT_TRUE(audio.awake()) << "a short silence keeps the device";
-        audio.settle(3100);
-        EXPECT_FALSE(audio.awake()) << "three seconds of silence close it";
+        audio.settle(100 + quiet);
+        EXPECT_FALSE(audio.awake()) << "a long silence closes it";
 
         mixer.request(cue);
-        audio.settle(5000);
+        audio.settle(100 + quiet + 2000);
         EXPECT_TRUE(audio.awake()) << "a cue opens it again";
         EXPECT_TRUE(played_out(mixer, cue)) << "and the cue plays once it is open";
     }
