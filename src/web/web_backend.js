@@ -158,6 +158,10 @@ mergeInto(LibraryManager.library, {
           delete P.padState[index];
           if (!P.over) P.pad(index, 2, 0, 0);
         }
+        if (!P.pads && P.padTimer) {  // the last pad gone: no reading after it
+          clearTimeout(P.padTimer);
+          P.padTimer = 0;
+        }
       }
       P.readPadsSoon();
     },
@@ -415,8 +419,11 @@ mergeInto(LibraryManager.library, {
         P.audio = false;
         var Context = window.AudioContext || window.webkitAudioContext;
         if (Context) {
-          // The shortest latency the device allows: a cue is heard at its step.
-          try { P.audio = new Context({ latencyHint: 'interactive' }); } catch (_) { P.audio = false; }
+          // The shortest latency the device allows, so that a cue is heard at its
+          // step (an older context that takes no options: its own).
+          try { P.audio = new Context({ latencyHint: 'interactive' }); } catch (_) {
+            try { P.audio = new Context(); } catch (__) { P.audio = false; }
+          }
         }
       }
       if (P.audio && P.audio.state === 'suspended' && P.sounding) P.audio.resume().catch(function () {});
