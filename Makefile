@@ -207,9 +207,12 @@ screenshot: setup-test build
 	mkdir -p docs
 	cp $(BUILD)/tests/e2e/scaling/screenshot.png docs/screenshot.png
 
-# Installs only what is missing, so a ready machine starts at once.
+# Installs only what is missing, so a ready machine starts at once (one
+# question to dpkg for all of them).
 define install_missing
-	@missing=$$(for p in $(1); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
+	@installed=" $$(dpkg-query -W -f='$${Package} $${Status}\n' $(1) 2>/dev/null | \
+	  awk '/ install ok installed$$/ { printf "%s ", $$1 }')"; \
+	missing=$$(for p in $(1); do case "$$installed" in *" $$p "*) ;; *) echo $$p ;; esac; done); \
 	if [ -n "$$missing" ]; then \
 	  echo "Installing:" $$missing; \
 	  $(SUDO) apt-get update -qq && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends $$missing; \

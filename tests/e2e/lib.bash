@@ -91,9 +91,33 @@ differing_pixels() {
   fi
 }
 
+# Where two pictures of one size differ, on stderr: the box round the
+# differing pixels and the first of them in reading order with both colours
+# (within the crop WxH+X+Y $3, if given, in its own coordinates).
+describe_difference() {
+  local a=$1 b=$2 crop=${3:-} mask="$WORK/difference-mask.png"
+  if [ -n "$crop" ]; then
+    convert "$a" -crop "$crop" +repage "$WORK/crop-a.png"
+    convert "$b" -crop "$crop" +repage "$WORK/crop-b.png"
+    a="$WORK/crop-a.png" b="$WORK/crop-b.png"
+  fi
+  rm -f "$mask"
+  compare -fuzz 0 -highlight-color white -lowlight-color black -compose src "$a" "$b" "$mask" 2>/dev/null || true
+  [ -f "$mask" ] || { echo "$a and $b cannot be compared (not of one size?)" >&2; return 0; }
+  local left top width height first x y
+  read -r left top width height < <(convert "$mask" -trim -format '%X %Y %w %h' info: 2>/dev/null || true) || true
+  first=$(convert "$mask" -threshold 50% txt:- 2>/dev/null | grep -m1 -iE '#FFFFFF|white' | cut -d: -f1 || true)
+  x=${first%,*} y=${first#*,}
+  colour() { convert "$1" -format "%[hex:p{$x,$y}]" info: 2>/dev/null | cut -c1-6 || true; }
+  echo "the differing pixels lie within ($((left)), $((top)))-($((left + width - 1)), $((top + height - 1)))${crop:+" of the crop $crop"};" \
+       "the first: ($x, $y) is #$(colour "$a") in $a, #$(colour "$b") in $b" >&2
+  return 0
+}
+
 # Screenshots window $1 into $2 until it equals picture $3 (within the crop
 # $4, if given) or two seconds have passed, as repainting takes the game a
-# moment; DIFF is then how many pixels still differ.
+# moment; DIFF is then how many pixels still differ, and where they lie is
+# said on stderr.
 shoot_until_same() {
   DIFF=
   for _ in $(seq 20); do
@@ -102,6 +126,7 @@ shoot_until_same() {
     [ "$DIFF" = 0 ] && return 0
     sleep 0.1
   done
+  describe_difference "$2" "$3" "${4:-}"
 }
 
 # Clicks at client coordinates of window $1.
