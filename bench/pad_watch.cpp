@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     const kelda::WindowDescription layout = kelda::parse_window_description(kelda::embedded_assets().description());
     kelda::SdlBackend backend(layout.width, layout.height, layout.caption);
-    backend.set_pad_start_point(338, 32);
+    backend.set_new_game_point(338, 32);
     kelda::Application app(backend, kelda::embedded_assets());
     TForm1 form(app);
     app.open_players({assets});

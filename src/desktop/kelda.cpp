@@ -69,8 +69,8 @@ int main(int argc, char** argv) {
         backend = std::make_unique<kelda::SdlBackend>(layout.width, layout.height, layout.caption);
         const std::string_view icon = kelda::embedded_file("icon.ico");
         backend->set_icon(icon.data(), icon.size());
-        if (const kelda::ComponentSpec* game = layout.find("Image3"))  // a pad's Start is the new-game button
-            backend->set_pad_start_point(game->left + game->width / 2, game->top + game->height / 2);
+        if (const kelda::ComponentSpec* game = layout.find("Image3"))  // a pad's Start and F2 are the new-game button
+            backend->set_new_game_point(game->left + game->width / 2, game->top + game->height / 2);
         doing = "loading the pictures";
         app = std::make_unique<kelda::Application>(*backend, assets);
         form = std::make_unique<TForm1>(*app);

@@ -379,8 +379,9 @@ bool SdlBackend::translate(const SDL_Event& in, InputEvent& out) {
     }
 }
 
-// A key: the window's own keys (full screen, the scale) act and are kept; any
-// other reaches the game by its virtual-key code.
+// A key: the window's own keys (full screen, the scale) act and are kept; F2
+// is a click on the new-game button; any other reaches the game by its
+// virtual-key code.
 bool SdlBackend::translate_key(const SDL_KeyboardEvent& in, InputEvent& out) {
     const bool pressed = in.type == SDL_KEYDOWN;
     const WindowKeys::Verdict v = window_keys_.take(pressed, in.keysym.scancode, in.keysym.sym, in.keysym.mod);
@@ -389,7 +390,7 @@ bool SdlBackend::translate_key(const SDL_KeyboardEvent& in, InputEvent& out) {
     if (v.kept) return false;
     out.kind = pressed ? InputEvent::Kind::Key : InputEvent::Kind::KeyUp;
     out.vk = virtual_key(in.keysym.sym, in.keysym.scancode);
-    return true;
+    return new_game_key_.take(out) != NewGameKey::Verdict::Drop;
 }
 
 // The window uncovered, resized or asked to close.
@@ -417,7 +418,10 @@ void SdlBackend::at_client(int x, int y, InputEvent& out) const {
     out.y = to_client(y - at.y, at.factor);
 }
 
-void SdlBackend::set_pad_start_point(int x, int y) { pads_->set_start_point(x, y); }
+void SdlBackend::set_new_game_point(int x, int y) {
+    pads_->set_start_point(x, y);
+    new_game_key_.set_point(x, y);
+}
 
 bool SdlBackend::take_pending(InputEvent& out) {
     if (pending_.empty()) return false;

@@ -38,6 +38,7 @@
 #pragma once
 
 #include "toolkit/backend.h"
+#include "toolkit/new_game_key.h"
 #include "desktop/mixer.h"
 #include "desktop/mixer_cues.h"
 #include "desktop/window_keys.h"
@@ -87,8 +88,9 @@ public:
     void show_message(const std::string& title, const std::string& text) override;
     Cues* cues() override { return &cues_; }
 
-    // Where a gamepad's Start presses the mouse: the new-game button's centre.
-    void set_pad_start_point(int x, int y);
+    // Where a gamepad's Start and the F2 key press the mouse: the new-game
+    // button's centre.
+    void set_new_game_point(int x, int y);
 
     // Sets the window's icon from an ICO file's bytes; a bad icon is ignored.
     void set_icon(const void* ico, size_t size);
@@ -122,6 +124,7 @@ private:
     int scale_ = 1, max_scale_ = 1;
     int display_ = 0;  // the screen that the window is centred on and fits in
     WindowKeys window_keys_;
+    NewGameKey new_game_key_;
     bool full_screen_ = false;
     Placement place_;                // of the frame in the window, as last drawn
     SDL_Surface* area_ = nullptr;    // the frame's place inside the window surface, in full screen

@@ -11,5 +11,6 @@ constexpr int kLeft = 37;
 constexpr int kRight = 39;
 constexpr int kP = 80;  // pause
 constexpr int kS = 83;  // sound
+constexpr int kF2 = 113;  // the new-game key (new_game_key.h)
 
 }  // namespace kelda::vk

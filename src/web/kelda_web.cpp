@@ -49,8 +49,8 @@ int main() {
     std::unique_ptr<TForm1> form;
     try {
         backend = std::make_unique<kelda::WebBackend>(layout.width, layout.height, touch_keys(layout));
-        if (const kelda::ComponentSpec* game = layout.find("Image3"))  // a pad's Start is the new-game button
-            backend->set_pad_start_point(game->left + game->width / 2, game->top + game->height / 2);
+        if (const kelda::ComponentSpec* game = layout.find("Image3"))  // a pad's Start and F2 are the new-game button
+            backend->set_new_game_point(game->left + game->width / 2, game->top + game->height / 2);
         app = std::make_unique<kelda::Application>(*backend, assets);
         form = std::make_unique<TForm1>(*app);
         app->open_players({""});  // bare names: beside the page

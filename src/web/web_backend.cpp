@@ -84,9 +84,10 @@ constexpr PadButton kStandardButtons[] = {
 
 }  // namespace
 
-void WebBackend::set_pad_start_point(int x, int y) {
+void WebBackend::set_new_game_point(int x, int y) {
     web_pads().start_x = x;
     web_pads().start_y = y;
+    new_game_key_.set_point(x, y);
 }
 
 void web_pad(int pad, int what, int code, int value) {
@@ -141,9 +142,18 @@ bool WebBackend::poll(InputEvent& event) {
         event.y = static_cast<int>(std::floor(y));
         event.vk = static_cast<int>(f[1]);
         event.button = button_of(static_cast<int>(f[4]));
-        switch (static_cast<int>(f[0])) {
-            case kKey: event.kind = InputEvent::Kind::Key; return true;
-            case kKeyUp: event.kind = InputEvent::Kind::KeyUp; return true;
+        int kind = static_cast<int>(f[0]);
+        if (kind == kKey || kind == kKeyUp) {
+            // F2 is a click on the new-game button, counted as the page's own presses are.
+            event.kind = kind == kKey ? InputEvent::Kind::Key : InputEvent::Kind::KeyUp;
+            const NewGameKey::Verdict v = new_game_key_.take(event);
+            if (v == NewGameKey::Verdict::Drop) continue;
+            if (v == NewGameKey::Verdict::Key) return true;
+            if (event.kind == InputEvent::Kind::Release) return true;
+            event.double_click = clicks_.press(event.button, event.x, event.y, static_cast<int64_t>(std::floor(f[5])));
+            return true;
+        }
+        switch (kind) {
             case kPress:
                 event.kind = InputEvent::Kind::Press;
                 event.double_click = clicks_.press(event.button, x, y, static_cast<int64_t>(std::floor(f[5])));

@@ -15,6 +15,7 @@
 #include "toolkit/backend.h"
 #include "toolkit/clicks.h"
 #include "toolkit/cues.h"
+#include "toolkit/new_game_key.h"
 
 #include <map>
 #include <string>
@@ -57,9 +58,9 @@ public:
     int open(const std::vector<std::string>& directories, const std::string& file) override;
     void play(int voice) override;
 
-    // Where a pad's Start presses and releases the mouse (1:1 client
-    // pixels): the new-game button's centre.
-    void set_pad_start_point(int x, int y);
+    // Where a pad's Start and the F2 key press and release the mouse (1:1
+    // client pixels): the new-game button's centre.
+    void set_new_game_point(int x, int y);
 
     // The loop has ended: the page says that Kelda has been closed.
     void closed();
@@ -70,6 +71,7 @@ public:
 
 private:
     ClickCounter clicks_;
+    NewGameKey new_game_key_;
     std::map<std::string, std::string> fetched_;
     std::vector<uint32_t> rgba_;  // an area on its way to the canvas
 };

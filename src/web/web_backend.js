@@ -310,7 +310,7 @@ mergeInto(LibraryManager.library, {
       stackRestore(sp);
       if (r & 0x10000) e.preventDefault();
       if (!up) P.gesture();
-      P.push({ k: up ? 1 : 0, vk: r & 0xFFFF });
+      P.push({ k: up ? 1 : 0, vk: r & 0xFFFF, t: P.clock.now() });  // (the time: F2 is a press)
     },
 
     buttonBit: function (b) { return b === 0 ? 1 : b === 1 ? 4 : 2; },

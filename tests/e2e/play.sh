@@ -1,7 +1,8 @@
 # A game in the real window: the new-game button plays the toss-in and starts
 # play, the arrow keys move the cook, and a food that finds no pan is eaten
 # by a mouse. Regions are judged against the bare case picture, so the test
-# holds whatever the figures look like.
+# holds whatever the figures look like. F2 is the new-game button too: held,
+# it shows GAME pressed, and let go it plays the toss-in again.
 source "$(dirname "$0")/lib.bash"
 start_xvfb 1024x768
 CASE="$ASSETS/pictures/case.bmp"
@@ -57,6 +58,20 @@ for _ in $(seq 120); do
   sleep 0.05
 done
 [ $eaten = yes ] || fail "no mouse came out to eat a dropped food"
+
+GAME_PRESSED=29x20+324+22
+sleep 1  # past the drop's pictures, which hold the game still
+xdotool keydown --window "$win" F2
+sleep 0.3
+s=$(snap)
+bare "$s" "$GAME_PRESSED" && fail "F2 held does not show GAME pressed"
+xdotool keyup --window "$win" F2
+seen_all=no
+for _ in $(seq 20); do
+  s=$(snap)
+  if ! bare "$s" "$POV3_HEAD" && ! bare "$s" "$POV2_HEAD"; then seen_all=yes; break; fi
+done
+[ $seen_all = yes ] || fail "F2 let go never played the toss-in of a new game"
 
 click_at "$win" 338 59
 wait_exit $pid

@@ -79,7 +79,7 @@ TEST(SdlGamepad, EveryControlReachesTheGameAsItsKeyOrClick) {
     const ComponentSpec* game = layout.find("Image3");
     ASSERT_NE(game, nullptr);
     const int gx = game->left + game->width / 2, gy = game->top + game->height / 2;
-    backend.set_pad_start_point(gx, gy);
+    backend.set_new_game_point(gx, gy);
     Application app(backend, embedded_assets());
     TForm1 form(app);
     SharedLog log;
