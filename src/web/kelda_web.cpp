@@ -6,6 +6,7 @@
 #include "toolkit/application.h"
 #include "toolkit/assets.h"
 #include "toolkit/virtual_keys.h"
+#include "web/game_news.h"
 #include "web/web_backend.h"
 
 #include <cstdio>
@@ -15,23 +16,51 @@
 
 namespace {
 
-// The big red buttons: a touch on one also holds its arrow key.
-std::vector<kelda::WebBackend::TouchKey> touch_keys(const kelda::WindowDescription& layout) {
-    struct Button {
-        const char* hot_spot;
-        int vk;
-    };
-    static constexpr Button kButtons[] = {{"Image9", kelda::vk::kRight}, {"Image11", kelda::vk::kLeft}};
-    std::vector<kelda::WebBackend::TouchKey> keys;
-    for (const Button& b : kButtons)
-        if (const kelda::ComponentSpec* c = layout.find(b.hot_spot))
-            keys.push_back({{c->left, c->top, c->width, c->height}, b.vk});
-    return keys;
+// What the button of a hot spot looks like pressed: the smallest hidden
+// picture that covers the hot spot (the oval or the red button drawn
+// pressed), or the hot spot itself when there is none.
+kelda::Area drawn_look(const kelda::WindowDescription& layout, const kelda::Area& hot) {
+    kelda::Area best = hot;
+    bool found = false;
+    for (const kelda::ComponentSpec& c : layout.components) {
+        if (c.kind != kelda::ComponentKind::Picture || c.shown) continue;
+        const kelda::Area a{c.left, c.top, c.width, c.height};
+        const bool covers = a.x <= hot.x && a.y <= hot.y && a.x + a.w >= hot.x + hot.w && a.y + a.h >= hot.y + hot.h;
+        if (covers && (!found || a.w * a.h < best.w * best.h)) {
+            best = a;
+            found = true;
+        }
+    }
+    return best;
 }
 
-int fail_start(const std::string& caption, const std::string& text) {
+// The case's controls as the page offers them: GAME, PAUSE, SOUND and EXIT
+// also as buttons of the page (index.html names them by `page_id`), in the
+// order that Tab takes; the big red buttons as the arrow keys that a touch
+// on them also holds.
+std::vector<kelda::WebBackend::Control> controls(const kelda::WindowDescription& layout) {
+    struct Button {
+        const char* hot_spot;
+        const char* page_id;
+        int vk;
+    };
+    static constexpr Button kButtons[] = {
+        {"Image3", "game", 0},   {"Image5", "pause", 0},           {"Image13", "sound", 0},
+        {"Image7", "exit", 0},   {"Image9", "", kelda::vk::kRight}, {"Image11", "", kelda::vk::kLeft},
+    };
+    std::vector<kelda::WebBackend::Control> out;
+    for (const Button& b : kButtons) {
+        const kelda::ComponentSpec* c = layout.find(b.hot_spot);
+        if (!c) continue;
+        const kelda::Area hot{c->left, c->top, c->width, c->height};
+        out.push_back({hot, drawn_look(layout, hot), b.vk, b.page_id});
+    }
+    return out;
+}
+
+int fail_start(const std::string& caption, const std::string& text, bool retry_may_help) {
     std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
-    kelda::web_fail_start(caption, text);
+    kelda::web_fail_start(caption, text, retry_may_help);
     return 1;
 }
 
@@ -48,7 +77,7 @@ int main() {
     std::unique_ptr<kelda::Application> app;
     std::unique_ptr<TForm1> form;
     try {
-        backend = std::make_unique<kelda::WebBackend>(layout.width, layout.height, touch_keys(layout));
+        backend = std::make_unique<kelda::WebBackend>(layout.width, layout.height, controls(layout));
         if (const kelda::ComponentSpec* game = layout.find("Image3"))  // a pad's Start and F2 are the new-game button
             backend->set_new_game_point(game->left + game->width / 2, game->top + game->height / 2);
         app = std::make_unique<kelda::Application>(*backend, assets);
@@ -57,8 +86,17 @@ int main() {
     } catch (const std::exception& e) {
         form.reset();
         app.reset();
-        return fail_start(layout.caption, e.what());
+        return fail_start(layout.caption, e.what(), backend && backend->retry_may_help());
     }
+    // The page's live region hears of what changed each time the loop has
+    // handled what came.
+    kelda::GameNews news;
+    backend->before_wait([&backend, &form, &news] {
+        const GameState& g = form->state;
+        const std::string said =
+            news.take({g.playing, g.paused, g.sound, g.score, g.drops}, backend->now_ms());
+        if (!said.empty()) backend->announce(said);
+    });
     const int code = app->run(*form);
     backend->closed();
     return code;

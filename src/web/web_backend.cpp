@@ -13,7 +13,7 @@
 // The page side (web_backend.js). kelda_web_wait, kelda_web_sleep and
 // kelda_web_open_cue return to the browser until they are done.
 extern "C" {
-void kelda_web_init(int width, int height, const int* touch_keys, int count);
+void kelda_web_init(int width, int height, const int* controls, int count);
 double kelda_web_now();
 int kelda_web_take(double* fields);
 void kelda_web_wait(double deadline_ms);
@@ -23,7 +23,8 @@ void kelda_web_show();
 int kelda_web_factor();
 void kelda_web_cursor(int hand);
 void kelda_web_message(const char* title, const char* text);
-void kelda_web_fail(const char* title, const char* text);
+void kelda_web_fail(const char* title, const char* text, int again);
+void kelda_web_say(const char* text);
 void kelda_web_closed();
 int kelda_web_open_cue(const char* file, char* error, int error_size);
 void kelda_web_play(int voice);
@@ -119,15 +120,23 @@ void web_pad(int pad, int what, int code, int value) {
     }
 }
 
-void web_fail_start(const std::string& caption, const std::string& text) {
-    kelda_web_fail(caption.c_str(), text.c_str());
+void web_fail_start(const std::string& caption, const std::string& text, bool retry_may_help) {
+    kelda_web_fail(caption.c_str(), text.c_str(), retry_may_help ? 1 : 0);
 }
 
-WebBackend::WebBackend(int width, int height, const std::vector<TouchKey>& touch_keys) {
-    std::vector<int> keys;
-    for (const TouchKey& k : touch_keys) keys.insert(keys.end(), {k.area.x, k.area.y, k.area.w, k.area.h, k.vk});
-    kelda_web_init(width, height, keys.data(), static_cast<int>(touch_keys.size()));
+// Each control to the page as ten numbers: the hot spot and the drawn look
+// (x, y, w, h each), the key, and the address of its page id.
+WebBackend::WebBackend(int width, int height, const std::vector<Control>& controls) {
+    std::vector<int> fields;
+    for (const Control& c : controls) {
+        fields.insert(fields.end(), {c.hot_spot.x, c.hot_spot.y, c.hot_spot.w, c.hot_spot.h, c.look.x, c.look.y,
+                                     c.look.w, c.look.h, c.vk,
+                                     static_cast<int>(reinterpret_cast<intptr_t>(c.page_id.c_str()))});
+    }
+    kelda_web_init(width, height, fields.data(), static_cast<int>(controls.size()));
 }
+
+void WebBackend::announce(const std::string& text) { kelda_web_say(text.c_str()); }
 
 int64_t WebBackend::now_ms() { return static_cast<int64_t>(std::floor(kelda_web_now())); }
 
@@ -172,6 +181,7 @@ bool WebBackend::poll(InputEvent& event) {
 
 Backend::Wait WebBackend::wait(InputEvent& event, int64_t deadline_ms) {
     if (poll(event)) return Wait::Event;
+    if (before_wait_) before_wait_();
     kelda_web_wait(static_cast<double>(deadline_ms));
     return poll(event) ? Wait::Event : Wait::Timeout;
 }
@@ -212,7 +222,10 @@ void WebBackend::show_message(const std::string& title, const std::string& text)
 int WebBackend::open(const std::vector<std::string>&, const std::string& file) {
     char error[512] = "";
     const int voice = kelda_web_open_cue(file.c_str(), error, sizeof error);
-    if (voice < 0) throw StartupError("Cannot open \"" + file + "\": " + error);
+    if (voice < 0) {
+        cue_failed_ = true;
+        throw StartupError("Cannot open \"" + file + "\": " + error);
+    }
     return voice;
 }
 

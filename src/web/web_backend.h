@@ -7,9 +7,17 @@
 // src/web/kelda_web.cpp. The page side, where every browser type stays, is
 // web_backend.js.
 //
+// Controls. The case's buttons are the page's too (web_backend.js): GAME,
+// PAUSE, SOUND and EXIT are buttons of the page laid over the picture, which
+// the keyboard and assistive technology press; a press of one is a left
+// press and release at its hot spot's centre, as a pointer's click there.
 // Touch. A touch is a left press where it begins and a left release where it
-// ends; a touch that begins on one of the touch keys' areas (the big red
-// buttons) also holds that key down until it ends.
+// ends; a touch on or near a control (its target, at least 44 x 44 CSS
+// pixels where its neighbours leave room) is a touch at its hot spot, and
+// one on a big red button also holds that button's arrow key until it ends.
+// EXIT takes a second tap to close.
+// The live region. Before each wait the entry's watch is called, and what it
+// announces the page's live region says once.
 #pragma once
 
 #include "toolkit/backend.h"
@@ -17,6 +25,7 @@
 #include "toolkit/cues.h"
 #include "toolkit/new_game_key.h"
 
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -28,18 +37,20 @@ namespace kelda {
 void web_pad(int pad, int what, int code, int value);
 
 // The page says that the game could not start, naming the fault, instead of
-// showing the game.
-void web_fail_start(const std::string& caption, const std::string& text);
+// showing the game; with Start again when a retry may help.
+void web_fail_start(const std::string& caption, const std::string& text, bool retry_may_help);
 
 class WebBackend : public Backend, public Cues {
 public:
-    struct TouchKey {
-        Area area;  // client pixels
-        int vk;
+    struct Control {
+        Area hot_spot;        // client pixels
+        Area look;            // the button as it is drawn pressed
+        int vk;               // the key that a touch on it also holds; 0: none
+        std::string page_id;  // its button in the page; empty: none
     };
     // Lays out the page for a width x height picture at the largest whole
     // factor that fits, and starts listening to its input.
-    WebBackend(int width, int height, const std::vector<TouchKey>& touch_keys);
+    WebBackend(int width, int height, const std::vector<Control>& controls);
 
     int64_t now_ms() override;
     bool poll(InputEvent& event) override;
@@ -64,6 +75,13 @@ public:
 
     // The loop has ended: the page says that Kelda has been closed.
     void closed();
+    // Called each time before the loop waits, once it has handled what came.
+    void before_wait(std::function<void()> watch) { before_wait_ = std::move(watch); }
+    // The page's live region says `text`.
+    void announce(const std::string& text);
+    // The start failed on a cue: fetching it again may mend it (a file that
+    // was missing, or cut short, while the site was being updated).
+    bool retry_may_help() const { return cue_failed_; }
     // A file that the page fetched from beside it on the way to a new factor
     // (a picture set drawn for it), by its name under assets/; empty when
     // there is none.
@@ -74,6 +92,8 @@ private:
     NewGameKey new_game_key_;
     std::map<std::string, std::string> fetched_;
     std::vector<uint32_t> rgba_;  // an area on its way to the canvas
+    std::function<void()> before_wait_;
+    bool cue_failed_ = false;
 };
 
 }  // namespace kelda

@@ -21,8 +21,10 @@ mergeInto(LibraryManager.library, {
     fetchedSets: {},      // scale -> a promise of its files
     heldSets: {},         // scale -> true: its files have come (the module keeps them)
     fetched: null,        // file name under assets/ -> bytes, until the module takes them
-    touchKeys: [],
-    touches: null,        // pointer id -> the key it holds (0: none)
+    controls: [],         // the case's buttons: {id, hot, look, vk, button} (kelda_web_init)
+    touches: null,        // pointer id -> {control, at: where it pressed, confirming} (control: null if none)
+    keyed: null,          // the control whose button Enter or the space bar holds down
+    exitArmed: null,      // EXIT tapped once: {timer}; a second tap closes
     audio: null,          // null until the first key or press; false: no audio here
     voices: [],           // {buffer, bytes: not yet decoded, decoding, asked, source}
     sounding: 0,
@@ -227,6 +229,7 @@ mergeInto(LibraryManager.library, {
         P.push({ k: 5, s: placed.scale });
       }
       P.watchDensity(placed.dpr);
+      P.placeControls();
     },
     // Enlarged by a whole factor the picture keeps its pixels' edges; at
     // any other size (a larger set scaled down, or for a moment the set of
@@ -304,6 +307,7 @@ mergeInto(LibraryManager.library, {
           return;
         }
       }
+      if (P.onControlKey(e, up)) return;
       var sp = stackSave();
       var r = _kelda_web_key(allocateUTF8OnStack(e.code || ''), allocateUTF8OnStack(e.key || ''),
                              e.ctrlKey ? 1 : 0, e.altKey ? 1 : 0, e.metaKey ? 1 : 0);
@@ -311,6 +315,118 @@ mergeInto(LibraryManager.library, {
       if (r & 0x10000) e.preventDefault();
       if (!up) P.gesture();
       P.push({ k: up ? 1 : 0, vk: r & 0xFFFF, t: P.clock.now() });  // (the time: F2 is a press)
+    },
+
+    // Enter or the space bar on a control's button holds that button down
+    // until the key comes up, as a press and release at its hot spot (the
+    // browser's own click is cancelled): the game sees a click, and no key.
+    onControlKey: function (e, up) {
+      var P = KeldaPage;
+      if (e.key !== 'Enter' && e.key !== ' ' && e.code !== 'Space') return false;
+      var control = up ? P.keyed : P.controlOf(e.target);
+      if (!control) return false;
+      e.preventDefault();
+      if (!up && !P.keyed) {
+        P.keyed = control;
+        P.gesture();
+        P.pressControl(control, true);
+      } else if (up && control === P.keyed) {
+        P.keyed = null;
+        P.pressControl(control, false);
+      }
+      return true;
+    },
+    controlOf: function (element) {
+      return KeldaPage.controls.find(function (c) { return c.button && c.button === element; }) || null;
+    },
+    // A left press or release at the control's hot spot, where a pointer's
+    // click on it would be.
+    pressControl: function (control, down) {
+      var P = KeldaPage, at = P.centre(control.hot);
+      P.push({ k: down ? 2 : 3, x: at.x, y: at.y, b: 0, t: P.clock.now() });
+    },
+    centre: function (r) { return { x: r.x + Math.floor(r.w / 2), y: r.y + Math.floor(r.h / 2) }; },
+
+    // The controls' buttons over the picture, each over its button as drawn.
+    placeControls: function () {
+      var P = KeldaPage, r = P.canvas.getBoundingClientRect(), k = r.width / P.width;
+      P.controls.forEach(function (c) {
+        if (!c.button) return;
+        var s = c.button.style;
+        s.left = r.left + c.look.x * k + 'px';
+        s.top = r.top + c.look.y * k + 'px';
+        s.width = c.look.w * k + 'px';
+        s.height = c.look.h * k + 'px';
+      });
+    },
+
+    // Each control's target for a touch, in picture pixels: its button as
+    // drawn, widened about its middle to 44 x 44 CSS pixels (`k` CSS pixels
+    // to a picture pixel) where it is smaller; where two targets meet, each
+    // ends halfway between the two buttons, so that none reaches another's.
+    // Within the picture.
+    targets: function (k) {
+      var P = KeldaPage, least = 44 / k;
+      var grown = P.controls.map(function (c) {
+        var a = c.look, w = Math.max(a.w, least), h = Math.max(a.h, least);
+        var x0 = a.x + a.w / 2 - w / 2, y0 = a.y + a.h / 2 - h / 2;
+        return { x0: Math.max(0, x0), y0: Math.max(0, y0),
+                 x1: Math.min(P.width, x0 + w), y1: Math.min(P.height, y0 + h) };
+      });
+      for (var i = 0; i < grown.length; ++i) {
+        for (var j = i + 1; j < grown.length; ++j) {
+          var g = grown[i], o = grown[j], a = P.controls[i].look, b = P.controls[j].look;
+          if (g.x1 <= o.x0 || o.x1 <= g.x0 || g.y1 <= o.y0 || o.y1 <= g.y0) continue;
+          // The cut goes across the axis on which the two buttons lie farthest apart.
+          var gapX = Math.max(b.x - (a.x + a.w), a.x - (b.x + b.w));
+          var gapY = Math.max(b.y - (a.y + a.h), a.y - (b.y + b.h));
+          if (gapX >= gapY) {
+            var left = a.x < b.x, cutX = left ? (a.x + a.w + b.x) / 2 : (b.x + b.w + a.x) / 2;
+            if (left) { g.x1 = Math.min(g.x1, cutX); o.x0 = Math.max(o.x0, cutX); }
+            else { g.x0 = Math.max(g.x0, cutX); o.x1 = Math.min(o.x1, cutX); }
+          } else {
+            var above = a.y < b.y, cutY = above ? (a.y + a.h + b.y) / 2 : (b.y + b.h + a.y) / 2;
+            if (above) { g.y1 = Math.min(g.y1, cutY); o.y0 = Math.max(o.y0, cutY); }
+            else { g.y0 = Math.max(g.y0, cutY); o.y1 = Math.min(o.y1, cutY); }
+          }
+        }
+      }
+      return grown.map(function (g) { return { x: g.x0, y: g.y0, w: g.x1 - g.x0, h: g.y1 - g.y0 }; });
+    },
+    // The control whose touch target holds `at` (picture pixels), or null.
+    // The targets are worked out again when the picture's size has changed.
+    shaped: null,         // {k, targets}
+    touched: function (at) {
+      var P = KeldaPage, k = P.canvas.getBoundingClientRect().width / P.width;
+      if (!P.shaped || P.shaped.k !== k) P.shaped = { k: k, targets: P.targets(k) };
+      var t = P.shaped.targets;
+      for (var i = 0; i < t.length; ++i) {
+        if (at.x >= t[i].x && at.y >= t[i].y && at.x < t[i].x + t[i].w && at.y < t[i].y + t[i].h) return P.controls[i];
+      }
+      return null;
+    },
+    // Where a touch on `control` presses: where it is, when that is on the
+    // hot spot, else the hot spot's centre.
+    pressPoint: function (control, at) {
+      var h = control.hot;
+      if (at.x >= h.x && at.y >= h.y && at.x < h.x + h.w && at.y < h.y + h.h) return at;
+      return KeldaPage.centre(h);
+    },
+
+    // EXIT tapped once keeps its pressed look for two seconds: a second tap
+    // on it meanwhile closes the game; the time running out, or any other
+    // press, lets it go without closing (released away from it).
+    armExit: function () {
+      var P = KeldaPage;
+      P.exitArmed = { timer: setTimeout(function () { P.disarmExit(); }, 2000) };
+      P.say('Tap EXIT again to close the game.');
+    },
+    disarmExit: function () {
+      var P = KeldaPage;
+      if (!P.exitArmed) return;
+      clearTimeout(P.exitArmed.timer);
+      P.exitArmed = null;
+      if (!P.over) P.push({ k: 3, x: -1, y: -1, b: 0, t: P.clock.now() });
     },
 
     buttonBit: function (b) { return b === 0 ? 1 : b === 1 ? 4 : 2; },
@@ -335,6 +451,7 @@ mergeInto(LibraryManager.library, {
       if (what === 'cancel' || e.button < 0 || e.button > 2) return;
       e.preventDefault();
       if (what === 'down') {
+        P.disarmExit();
         P.canvas.focus();
         P.gesture();
         try { P.canvas.setPointerCapture(e.pointerId); } catch (_) {}
@@ -342,29 +459,40 @@ mergeInto(LibraryManager.library, {
       P.push({ k: what === 'down' ? 2 : 3, x: at.x, y: at.y, b: e.button, t: t });
     },
 
-    // A touch is a left press and release; on a red button it also holds
-    // that button's arrow key.
+    // A touch is a left press and release; on or near a control (its
+    // target) it is one on the control's hot spot, and on a red button it
+    // also holds that button's arrow key. EXIT takes a second tap.
     onTouch: function (e, what, at, t) {
       var P = KeldaPage;
       e.preventDefault();
       if (what === 'move') return;
+      var control = P.touched(at);
       if (what === 'down') {
         P.canvas.focus();
-        var vk = 0;
-        P.touchKeys.forEach(function (k) {
-          if (at.x >= k.x && at.y >= k.y && at.x < k.x + k.w && at.y < k.y + k.h) vk = k.vk;
-        });
-        P.touches.set(e.pointerId, vk);
-        P.push({ k: 2, x: at.x, y: at.y, b: 0, t: t });
-        if (vk) P.push({ k: 0, vk: vk });
+        var confirming = !!P.exitArmed && !!control && control.id === 'exit';
+        if (!confirming) P.disarmExit();
+        var pressed = control ? P.pressPoint(control, at) : at;
+        P.touches.set(e.pointerId, { control: control, at: pressed, confirming: confirming });
+        if (confirming) return;  // EXIT is held down already
+        P.push({ k: 2, x: pressed.x, y: pressed.y, b: 0, t: t });
+        if (control && control.vk) P.push({ k: 0, vk: control.vk, t: t });
         return;
       }
       if (!P.touches.has(e.pointerId)) return;
       var held = P.touches.get(e.pointerId);
       P.touches.delete(e.pointerId);
       P.gesture();
-      if (held) P.push({ k: 1, vk: held });
-      P.push({ k: 3, x: at.x, y: at.y, b: 0, t: t });
+      if (held.control && held.control.vk) P.push({ k: 1, vk: held.control.vk, t: t });
+      var still = !!held.control && control === held.control && what === 'up';
+      if (held.confirming) {
+        if (P.exitArmed) clearTimeout(P.exitArmed.timer);
+        P.exitArmed = null;
+        P.push({ k: 3, x: still ? held.at.x : -1, y: still ? held.at.y : -1, b: 0, t: t });
+        return;
+      }
+      if (still && held.control.id === 'exit') return P.armExit();
+      var to = still ? held.at : at;
+      P.push({ k: 3, x: to.x, y: to.y, b: 0, t: t });
     },
 
     listen: function () {
@@ -376,6 +504,27 @@ mergeInto(LibraryManager.library, {
       });
       c.addEventListener('contextmenu', function (e) { e.preventDefault(); });
       c.addEventListener('contextrestored', function () { P.push({ k: 6 }); });
+      // A click on a control's button that no key of ours made (assistive
+      // technology's own press) is a click on its hot spot.
+      P.controls.forEach(function (control) {
+        if (!control.button) return;
+        control.button.addEventListener('click', function (e) {
+          e.preventDefault();
+          if (P.over) return;
+          P.gesture();
+          P.pressControl(control, true);
+          P.pressControl(control, false);
+        });
+      });
+      // The focus is shown only to a player who moves it with the keyboard
+      // (index.html): Tab, or a key on something else than the picture; any
+      // pointer's press hides it again.
+      var root = document.documentElement;
+      window.addEventListener('keydown', function (e) {
+        var on = document.activeElement;
+        if (e.key === 'Tab' || (on !== c && on !== document.body)) root.classList.add('kelda-keys');
+      }, true);
+      window.addEventListener('pointerdown', function () { root.classList.remove('kelda-keys'); }, true);
       window.addEventListener('resize', function () { P.layout(); });
       window.addEventListener('online', function () { P.layout(); });
       document.addEventListener('visibilitychange', P.onVisibility);
@@ -511,6 +660,8 @@ mergeInto(LibraryManager.library, {
       }, 3000);
     },
 
+    say: function (text) { KeldaPage.element('kelda-news').textContent = text; },
+
     showBox: function () {
       var P = KeldaPage, m = P.messages.shift();
       P.box = m || null;
@@ -538,6 +689,7 @@ mergeInto(LibraryManager.library, {
       P.over = true;
       P.endStartPicture();
       P.canvas.hidden = true;
+      P.element('kelda-controls').hidden = true;
       P.element('kelda-box').hidden = true;
       P.element('kelda-notice-title').textContent = title;
       P.element('kelda-notice-text').textContent = text;
@@ -545,12 +697,12 @@ mergeInto(LibraryManager.library, {
       button.hidden = !again;
       button.onclick = function () { location.reload(); };
       P.element('kelda-notice').hidden = false;
-      if (again) button.focus();
+      if (again) button.focus({ preventScroll: true });  // the panel read from its top
     },
   },
 
   kelda_web_init__deps: ['$KeldaPage'],
-  kelda_web_init: function (width, height, keys, count) {
+  kelda_web_init: function (width, height, controls, count) {
     var P = KeldaPage;
     P.width = width;
     P.height = height;
@@ -560,9 +712,11 @@ mergeInto(LibraryManager.library, {
     P.touches = new Map();
     P.canvas = P.element('kelda');
     P.context = P.canvas.getContext('2d', { alpha: false });
+    var area = function (at) { return { x: HEAP32[at], y: HEAP32[at + 1], w: HEAP32[at + 2], h: HEAP32[at + 3] }; };
     for (var i = 0; i < count; ++i) {
-      var at = (keys >> 2) + 5 * i;
-      P.touchKeys.push({ x: HEAP32[at], y: HEAP32[at + 1], w: HEAP32[at + 2], h: HEAP32[at + 3], vk: HEAP32[at + 4] });
+      var at = (controls >> 2) + 10 * i, id = UTF8ToString(HEAP32[at + 9]);
+      P.controls.push({ id: id, hot: area(at), look: area(at + 4), vk: HEAP32[at + 8],
+                        button: id ? document.querySelector('[data-kelda-control="' + id + '"]') : null });
     }
     P.listen();
     P.layout();
@@ -641,6 +795,8 @@ mergeInto(LibraryManager.library, {
     var P = KeldaPage;
     P.settle();
     P.canvas.hidden = false;
+    P.element('kelda-controls').hidden = false;
+    P.placeControls();
     P.endStartPicture();
     P.canvas.focus();
     // The loop draws its first frame with the set that is here (it asks
@@ -667,9 +823,13 @@ mergeInto(LibraryManager.library, {
   },
 
   kelda_web_fail__deps: ['$KeldaPage'],
-  kelda_web_fail: function (title, text) {
-    KeldaPage.notice(UTF8ToString(title), UTF8ToString(text), false);
+  kelda_web_fail: function (title, text, again) {
+    KeldaPage.notice(UTF8ToString(title), UTF8ToString(text), !!again);
   },
+
+  // The live region says it, once.
+  kelda_web_say__deps: ['$KeldaPage'],
+  kelda_web_say: function (text) { KeldaPage.say(UTF8ToString(text)); },
 
   kelda_web_closed__deps: ['$KeldaPage'],
   kelda_web_closed: function () {

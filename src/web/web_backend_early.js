@@ -44,8 +44,9 @@ Module.instantiateWasm = function (imports, receive) {
 Module.onAbort = function (what) {
   if (!keldaEarly || !keldaEarly.notice) return;
   keldaEarly.settle();
-  var canvas = document.getElementById('kelda');
+  var canvas = document.getElementById('kelda'), controls = document.getElementById('kelda-controls');
   if (canvas) canvas.hidden = true;
+  if (controls) controls.hidden = true;
   if (typeof KeldaStart !== 'undefined') KeldaStart.end();
   keldaEarly.notice('Kelda stopped', 'The game stopped with an internal error (' + what + ').\nReload the page to start again.', true);
 };

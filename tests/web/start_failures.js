@@ -1,6 +1,8 @@
 // A cue that is missing or is not a playable wave stops the start: the page
-// names the file, draws no game picture and runs no loop. "2.wav" is opened
-// first, so when both fail only it is named.
+// names the file, draws no game picture and runs no loop, and offers Start
+// again, focused, which plays once the file is there. "2.wav" is opened
+// first, so when both fail only it is named. At 400 % zoom (a 1280 x 720
+// window: 320 x 180 CSS pixels) the panel is whole or scrolls, never cut off.
 'use strict';
 const { run } = require('./lib/harness');
 const fs = require('fs');
@@ -41,16 +43,54 @@ run(async (t) => {
       const canvas = document.getElementById('kelda');
       return { text: document.getElementById('kelda-notice').innerText, hidden: canvas.hidden,
                size: [canvas.width, canvas.height], waits: globalThis.keldaTestClock.waits,
-               again: !document.getElementById('kelda-again').hidden };
+               again: !document.getElementById('kelda-again').hidden,
+               focused: document.activeElement === document.getElementById('kelda-again') };
     });
     t.check(seen.text.includes(`"${c.named}"`), `${c.what}: the message does not name "${c.named}": ${seen.text}`);
     if (c.says) t.check(c.says.test(seen.text), `${c.what}: the message does not say ${c.says}: ${seen.text}`);
     if (c.notNamed) t.check(!seen.text.includes(c.notNamed), `${c.what}: the message names ${c.notNamed} too`);
     t.check(seen.hidden && seen.size.join('x') === '300x150', `${c.what}: a game picture was drawn`);
     t.check(seen.waits === 0, `${c.what}: the loop ran (${seen.waits} waits)`);
-    t.check(!seen.again, `${c.what}: a failed start offers to start again`);
+    t.check(seen.again && seen.focused, `${c.what}: no Start again, focused (shown ${seen.again}, focused ${seen.focused})`);
     await t.clean(page, c.what);
     await page.close();
     await server.close();
   }
+
+  // The file comes back: Start again plays.
+  const files = { '1.wav': null };
+  const server = await t.serve(t.site, files);
+  const page = await t.open(t.browser, server.url, { realClock: true });
+  page.allowed.push(/Failed to load resource: the server responded with a status of 404/);
+  await page.waitForFunction(() => !document.getElementById('kelda-again').hidden, { timeout: 20000 });
+  delete files['1.wav'];
+  await page.navigation(() => page.click('#kelda-again'));
+  await page.waitForFunction(() => !document.getElementById('kelda').hidden, { timeout: 20000 })
+    .catch(() => t.check(false, 'Start again, once 1.wav is there: the game does not start'));
+  await t.clean(page, 'Start again');
+  await page.close();
+
+  // 400 % zoom: the panel's top on the page, and its button reached by
+  // scrolling; the module's panel, the longest.
+  const small = await t.serve(t.site, { 'kelda.wasm': null });
+  // MiniBrowser's window is never narrower than 447 CSS pixels.
+  const width = t.engine === 'webkit' ? 447 : 320;
+  if (width !== 320) t.note(`400 % zoom as a window of ${width} x 180 CSS pixels, the narrowest it comes to`);
+  const tall = await t.open(t.browser, small.url, { viewport: { width, height: 180, deviceScaleFactor: 4 } });
+  tall.allowed.push(/Failed to load resource: the server responded with a status of 404/, /kelda\.wasm cannot be loaded/);
+  await tall.waitForFunction(() => !document.getElementById('kelda-again').hidden, { timeout: 20000 });
+  const fit = await tall.evaluate(() => {
+    const box = document.getElementById('kelda-notice'), panel = box.firstElementChild;
+    const top = panel.getBoundingClientRect().top;
+    box.scrollTop = box.scrollHeight;
+    const b = document.getElementById('kelda-again').getBoundingClientRect();
+    return { top, button: [b.top, b.bottom], height: innerHeight, scrolls: box.scrollHeight > box.clientHeight };
+  });
+  t.check(fit.top >= 0, `at 400 % zoom the panel's top is cut off (${fit.top} CSS px)`);
+  t.check(fit.button[0] >= 0 && fit.button[1] <= fit.height,
+          `at 400 % zoom Start again cannot be scrolled into view (${fit.button} of ${fit.height})`);
+  t.check(fit.scrolls, 'at 400 % zoom the panel fits whole: the case does not test the scrolling');
+  await t.clean(tall, '400 % zoom');
+  await small.close();
+  await server.close();
 });
