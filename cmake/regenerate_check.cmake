@@ -39,10 +39,12 @@ if(NOT fresh)
 endif()
 
 set(stale "")
+# Compared here by their digests: a process for each of some 150 files
+# would take most of the check's time.
 foreach(name IN LISTS fresh)
-  execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${OUT}/${name}" "${ASSETS}/${name}"
-                  RESULT_VARIABLE differs)
-  if(NOT differs EQUAL 0)
+  file(SHA256 "${OUT}/${name}" made)
+  file(SHA256 "${ASSETS}/${name}" kept)
+  if(NOT made STREQUAL kept)
     list(APPEND stale "${name}")
   endif()
 endforeach()
