@@ -72,11 +72,16 @@ private:
     std::vector<int> at_;
 };
 
-struct Fleck {
-    double x, y;  // its centre, in 1:1 pixels
-    int shift;
-    int column, area;  // its 1:1 pixel's column and same-grain area
-};
+// The grain and fleck coordinates of pixel (x, y) of a case drawn at
+// `scale`: its own, or inside a same-grain area (`area` >= 0) from the area's
+// corner, so that a pressed look has the same grain at each of its places.
+void grain_place(const std::vector<Area>& areas, int area, int x, int y, int scale, int& gx, int& gy) {
+    gx = x;
+    gy = y;
+    if (area < 0) return;
+    gx = x - areas[size_t(area)].x * scale + 1000;
+    gy = y - areas[size_t(area)].y * scale + 1000;
+}
 
 // std::lround written out, so that it is inlined: halves away from zero. The
 // fraction x - trunc(x) is exact for every value here.
@@ -84,6 +89,243 @@ int round_half_away(double x) {
     const double whole = double(static_cast<long long>(x));
     const double fraction = x - whole;
     return int(whole) + (fraction >= 0.5) - (fraction <= -0.5);
+}
+
+// A fleck shades a pixel closer to its centre than this, in 1:1 pixels; it
+// lies up to kNudge off its pixel's centre.
+constexpr double kRadius = 0.56, kNudge = 0.25;
+// The fine grain: one hash for each run of this many pixels of a row.
+constexpr unsigned kRun = 8;
+// A cell (a 1:1 pixel) is shaded by at most the flecks of the 3 x 3 around it.
+constexpr int kAround = 9;
+
+struct Fleck {
+    double x, y;  // its centre, in 1:1 pixels
+    int shift;
+};
+
+// A cell of a row (its column in the part being speckled) that a fleck shades.
+struct Touch {
+    int cell;
+    uint32_t fleck;
+};
+
+// The flecks that reach into a part `place` of a case of w x h 1:1 pixels
+// drawn at `factor` times, and for each row of its cells, the cells that
+// each fleck shades any pixel of, in raster order.
+struct PartFlecks {
+    std::vector<Fleck> flecks;
+    std::vector<std::vector<Touch>> touches;  // by row of `place`
+    double reach2;  // the square of a fleck's reach, in 1:1 pixels
+};
+
+// The flecks of the 1:1 pixels of `place` and one around it (one column and
+// one row past the case too: a fleck just past an edge reaches into it); a
+// fleck touches a cell of its own area among the 3 x 3 around it.
+PartFlecks flecks_of(const std::vector<Area>& areas, const AreaMap& area_of, Area place, Area around, int factor) {
+    PartFlecks out;
+    // The small margin keeps every pixel that a fleck shades at all.
+    const double reach = kRadius + 0.5 / factor + 1e-9;
+    out.reach2 = reach * reach;
+    // The pixel centres of a cell lie this far inside its edges.
+    const double inset = 0.5 / factor;
+    out.touches.resize(static_cast<size_t>(place.h));
+    for (int y = around.y; y < around.y + around.h; ++y)
+        for (int x = around.x; x < around.x + around.w; ++x) {
+            const int area = area_of(x, y);
+            int gx, gy;
+            grain_place(areas, area, x, y, 1, gx, gy);
+            const uint32_t hv = hash(kSeed, gx, gy);
+            const int shift = fleck_shift(hv);
+            if (!shift) continue;
+            const Fleck f{x + 0.5 + ((hv >> 16 & 255) / 255.0 - 0.5) * 2 * kNudge,
+                          y + 0.5 + ((hv >> 24 & 255) / 255.0 - 0.5) * 2 * kNudge, shift};
+            for (int cy = std::max(y - 1, place.y); cy <= std::min(y + 1, place.y + place.h - 1); ++cy) {
+                const double dy =
+                    f.y < cy + inset ? cy + inset - f.y : f.y > cy + 1 - inset ? f.y - (cy + 1 - inset) : 0;
+                if (dy * dy >= out.reach2) continue;
+                for (int cx = std::max(x - 1, place.x); cx <= std::min(x + 1, place.x + place.w - 1); ++cx) {
+                    if (area_of(cx, cy) != area) continue;
+                    const double dx =
+                        f.x < cx + inset ? cx + inset - f.x : f.x > cx + 1 - inset ? f.x - (cx + 1 - inset) : 0;
+                    if (dx * dx + dy * dy >= out.reach2) continue;
+                    out.touches[size_t(cy - place.y)].push_back({cx - place.x, uint32_t(out.flecks.size())});
+                }
+            }
+            out.flecks.push_back(f);
+        }
+    return out;
+}
+
+// For one row of cells, the flecks that shade each cell, and the cells that
+// have any; kept from row to row, so that no row allocates.
+class RowFlecks {
+public:
+    explicit RowFlecks(int cells) : near_(size_t(cells) * kAround), nears_(static_cast<size_t>(cells)) {
+        flecked_.reserve(static_cast<size_t>(cells));
+    }
+    void take(const std::vector<Touch>& touches) {
+        for (const int c : flecked_) nears_[size_t(c)] = 0;
+        flecked_.clear();
+        for (const Touch& t : touches) {
+            const size_t c = size_t(t.cell);
+            if (!nears_[c]) flecked_.push_back(t.cell);
+            near_[c * kAround + nears_[c]++] = t.fleck;
+        }
+    }
+    const std::vector<int>& flecked() const { return flecked_; }
+    const uint32_t* first(int cell) const { return near_.data() + size_t(cell) * kAround; }
+    const uint32_t* last(int cell) const { return first(cell) + nears_[size_t(cell)]; }
+
+private:
+    std::vector<uint32_t> near_;
+    std::vector<uint8_t> nears_;
+    std::vector<int> flecked_;
+};
+
+// A run of a row's pixels whose grain coordinates are the pixel's plus
+// (ox, oy): the cells of one same-grain area, or of none.
+struct Stretch {
+    int from, to, ox, oy;
+};
+
+// The row of cells `cy` of `place` in stretches of the same grain coordinates.
+void stretches_of(const std::vector<Area>& areas, const AreaMap& area_of, Area place, int cy, int factor,
+                  std::vector<Stretch>& out) {
+    out.clear();
+    for (int c = 0; c < place.w;) {
+        int ox, oy;
+        const int area = area_of(place.x + c, cy);
+        grain_place(areas, area, 0, 0, factor, ox, oy);
+        int end = c + 1;
+        while (end < place.w && area_of(place.x + end, cy) == area) ++end;
+        out.push_back({c * factor, end * factor, ox + place.x * factor, oy});
+        c = end;
+    }
+}
+
+// A pixel's colour shifted by its grain `g` (0 to 7) and the flecks' shade;
+// where the print lies partly over the plastic (`under` of 255), by the share
+// of plastic that shows.
+uint32_t speckled(uint32_t p, int under, int g, double shade) {
+    const double d = (g - 4) + shade;
+    const int bare = 255 - under;
+    auto shift = [&](int level) {
+        return level + round_half_away(under ? d * level / 215 * bare / 255 : d * level / 215);
+    };
+    return with_channels(shift(channel(p, 16)), shift(channel(p, 8)), shift(channel(p, 0)));
+}
+
+// The bare plastic is a few flat colours: the last one's eight grain shifts
+// are kept, by its word as the ungrained case gives it.
+class BareShifts {
+public:
+    uint32_t at(uint32_t word, uint32_t g) {
+        if (word != from_) {
+            from_ = word;
+            const uint32_t p = from_word(word);
+            for (int i = 0; i < 8; ++i) {
+                auto shift = [&](int level) { return level + round_half_away(double(i - 4) * level / 215); };
+                shifted_[size_t(i)] = with_channels(shift(channel(p, 16)), shift(channel(p, 8)), shift(channel(p, 0)));
+            }
+        }
+        return shifted_[g];
+    }
+
+private:
+    uint32_t from_ = 0xffffffffu;
+    std::array<uint32_t, 8> shifted_{};
+};
+
+// The plain grain of one row of pixels, stretch by stretch, each pixel as if
+// no fleck were near: `in` RGBA (read as one word, red in its low byte and
+// alpha in its high one) into `row`, and each pixel's grain into `grain`.
+// Each run of kRun pixels, aligned in grain coordinates, takes one hash,
+// three bits a pixel: a pixel's grain depends on its grain coordinates
+// alone, so a part of the case gets the grain that the whole case has there.
+void plain_grain(const std::vector<Stretch>& stretches, uint32_t grain_seed, int case_y, const uint8_t* in,
+                 uint32_t* row, uint8_t* grain, BareShifts& bare) {
+    auto run_bits = [&](unsigned gx, int gy) { return hash(grain_seed, int(gx / kRun), gy) >> (3 * (gx % kRun)); };
+    for (const Stretch& st : stretches) {
+        const int gy = case_y + st.oy;
+        unsigned gx = unsigned(st.from + st.ox);
+        uint32_t bits = run_bits(gx, gy);
+        const uint8_t* px = in + size_t(st.from) * 4;
+        uint32_t* out = row + st.from;
+        uint8_t* gr = grain + st.from;
+        for (int n = st.to - st.from; n > 0; --n, ++gx, px += 4) {
+            if (gx % kRun == 0) bits = run_bits(gx, gy);
+            const uint32_t g = bits & 7;
+            bits >>= 3;
+            *gr++ = uint8_t(g);
+            const uint32_t word = word_at(px);
+            if (word < 0x01000000u) {  // bare plastic
+                *out++ = bare.at(word, g);
+            } else if (word >= 0xff000000u) {  // wholly covered
+                *out++ = from_word(word);
+            } else {
+                *out++ = speckled(from_word(word), int(word >> 24), int(g), 0);
+            }
+        }
+    }
+}
+
+// Over the plain grain of one row of pixels (`case_y` of the case, at
+// `factor`), the shade of the flecks near each flecked cell, on the pixels
+// that show any plastic.
+void fleck_shading(const PartFlecks& part, const RowFlecks& near, Area place, int factor, int case_y,
+                   const uint8_t* in, const uint8_t* grain, uint32_t* row) {
+    const double v = (case_y + 0.5) / factor;
+    for (const int c : near.flecked()) {
+        for (int x = c * factor; x < (c + 1) * factor; ++x) {
+            const uint8_t* px = in + size_t(x) * 4;
+            const int under = px[3];
+            if (under == 255) continue;
+            const double u = ((place.x * factor + x) + 0.5) / factor;
+            double shade = 0;
+            bool shaded = false;
+            for (const uint32_t* i = near.first(c); i != near.last(c); ++i) {
+                const Fleck& f = part.flecks[*i];
+                const double dx = u - f.x, dy = v - f.y, d2 = dx * dx + dy * dy;
+                if (d2 >= part.reach2) continue;
+                shade += f.shift * std::clamp((kRadius - std::sqrt(d2)) * factor + 0.5, 0.0, 1.0);
+                shaded = true;
+            }
+            if (shaded) row[x] = speckled(rgb_pixel(px[0], px[1], px[2]), under, grain[size_t(x)], shade);
+        }
+    }
+}
+
+// Into `plastic` (already of its size), the part `place` of a case of w x h
+// 1:1 pixels drawn at `factor` > 1 times, from `ungrained` (RGBA): row of
+// cells by row of cells, the flecks that shade it, then each of its pixel
+// rows' plain grain and the flecks' shade over it.
+void speckle_part(const std::vector<Area>& areas, Pixels& plastic, int factor, const uint8_t* ungrained, Area place,
+                  int w, int h) {
+    // The flecks that reach into `place` lie in it or one pixel around it.
+    const int fx0 = std::max(place.x - 1, 0), fx1 = std::min(place.x + place.w, w);
+    const int fy0 = std::max(place.y - 1, 0), fy1 = std::min(place.y + place.h, h);
+    const Area around{fx0, fy0, fx1 - fx0 + 1, fy1 - fy0 + 1};
+    const AreaMap area_of(areas, around);
+    const PartFlecks part = flecks_of(areas, area_of, place, around, factor);
+
+    const uint32_t grain_seed = kSeed + uint32_t(factor - 1) * 0x9e3779b9u;
+    const int width = place.w * factor;
+    std::vector<uint8_t> grain(static_cast<size_t>(width));  // a row's grain, 0 to 7
+    RowFlecks near(place.w);
+    BareShifts bare;
+    std::vector<Stretch> stretches;
+    for (int cy = place.y; cy < place.y + place.h; ++cy) {
+        near.take(part.touches[size_t(cy - place.y)]);
+        stretches_of(areas, area_of, place, cy, factor, stretches);
+        for (int y = (cy - place.y) * factor; y < (cy - place.y + 1) * factor; ++y) {
+            uint32_t* row = plastic.row(y);
+            const uint8_t* in = ungrained + size_t(y) * size_t(width) * 4;
+            const int case_y = place.y * factor + y;
+            plain_grain(stretches, grain_seed, case_y, in, row, grain.data(), bare);
+            fleck_shading(part, near, place, factor, case_y, in, grain.data(), row);
+        }
+    }
 }
 
 }  // namespace
@@ -110,14 +352,6 @@ std::vector<Area> same_grain_areas(const WindowDescription& d) {
     return out;
 }
 
-void CaseGrain::local(int area, int x, int y, int scale, int& gx, int& gy) const {
-    gx = x;
-    gy = y;
-    if (area < 0) return;
-    gx = x - areas_[size_t(area)].x * scale + 1000;
-    gy = y - areas_[size_t(area)].y * scale + 1000;
-}
-
 void CaseGrain::apply(Pixels& plastic) const {
     // One hash a pixel gives grain and fleck.
     const int w = plastic.width, h = plastic.height;
@@ -126,7 +360,7 @@ void CaseGrain::apply(Pixels& plastic) const {
         uint32_t* row = plastic.row(y);
         for (int x = 0; x < w; ++x) {
             int gx, gy;
-            local(area_of(x, y), x, y, 1, gx, gy);
+            grain_place(areas_, area_of(x, y), x, y, 1, gx, gy);
             const uint32_t hv = hash(kSeed, gx, gy);
             const int d = int(hv & 7) - 4 + fleck_shift(hv);
             const uint32_t p = row[x];
@@ -146,177 +380,7 @@ void CaseGrain::speckle(const RgbaPixels& ungrained, int factor, Area place, int
     out.width = ungrained.width;
     out.height = ungrained.height;
     out.data.resize(size_t(ungrained.width) * size_t(ungrained.height));  // every pixel is written
-    apply(out, factor, ungrained.rgba.data(), place, case_width, case_height);
-}
-
-void CaseGrain::apply(Pixels& plastic, int factor, const uint8_t* ungrained, Area place, int w, int h) const {
-    // The flecks that reach into `place` lie in it or one pixel around it.
-    const int fx0 = std::max(place.x - 1, 0), fx1 = std::min(place.x + place.w, w);
-    const int fy0 = std::max(place.y - 1, 0), fy1 = std::min(place.y + place.h, h);
-    const AreaMap area_of(areas_, {fx0, fy0, fx1 - fx0 + 1, fy1 - fy0 + 1});
-
-    // A fleck shades a pixel closer to its centre than this, in 1:1 pixels;
-    // the small margin keeps every pixel that it shades at all.
-    constexpr double kRadius = 0.56, kNudge = 0.25;
-    const double reach = kRadius + 0.5 / factor + 1e-9, reach2 = reach * reach;
-    // The pixel centres of a cell (a 1:1 pixel) lie this far inside its edges.
-    const double inset = 0.5 / factor;
-
-    // Each 1:1 pixel's fleck, if it has one, over the cells of `place` and
-    // one around them (one column and one row past the case too: a fleck just
-    // past an edge reaches into it), in raster order; and for each row of
-    // cells of `place`, the cells that each fleck shades any pixel of, in the
-    // same order: a cell of its own area among the 3 x 3 around it.
-    struct Touch {
-        int cell;      // column in `place`
-        uint32_t fleck;
-    };
-    std::vector<Fleck> flecks;
-    std::vector<std::vector<Touch>> touches(static_cast<size_t>(place.h));
-    for (int y = fy0; y <= fy1; ++y)
-        for (int x = fx0; x <= fx1; ++x) {
-            const int area = area_of(x, y);
-            int gx, gy;
-            local(area, x, y, 1, gx, gy);
-            const uint32_t hv = hash(kSeed, gx, gy);
-            const int shift = fleck_shift(hv);
-            if (!shift) continue;
-            const Fleck f{x + 0.5 + ((hv >> 16 & 255) / 255.0 - 0.5) * 2 * kNudge,
-                          y + 0.5 + ((hv >> 24 & 255) / 255.0 - 0.5) * 2 * kNudge, shift, x, area};
-            for (int cy = std::max(y - 1, place.y); cy <= std::min(y + 1, place.y + place.h - 1); ++cy) {
-                const double dy = f.y < cy + inset ? cy + inset - f.y : f.y > cy + 1 - inset ? f.y - (cy + 1 - inset) : 0;
-                if (dy * dy >= reach2) continue;
-                for (int cx = std::max(x - 1, place.x); cx <= std::min(x + 1, place.x + place.w - 1); ++cx) {
-                    if (area_of(cx, cy) != area) continue;
-                    const double dx =
-                        f.x < cx + inset ? cx + inset - f.x : f.x > cx + 1 - inset ? f.x - (cx + 1 - inset) : 0;
-                    if (dx * dx + dy * dy >= reach2) continue;
-                    touches[size_t(cy - place.y)].push_back({cx - place.x, uint32_t(flecks.size())});
-                }
-            }
-            flecks.push_back(f);
-        }
-
-    // The plastic is a few flat colours: the last one's eight grain shifts
-    // are kept, by its colour as the ungrained case gives it.
-    uint32_t shifted_from = 0xffffffffu;
-    std::array<uint32_t, 8> shifted{};
-    auto refill = [&](uint32_t p) {
-        for (int g = 0; g < 8; ++g) {
-            auto shift = [&](int level) { return level + round_half_away(double(g - 4) * level / 215); };
-            shifted[size_t(g)] = with_channels(shift(channel(p, 16)), shift(channel(p, 8)), shift(channel(p, 0)));
-        }
-    };
-
-    // The fine grain: each run of kRun pixels of a row, aligned in grain
-    // coordinates, takes one hash, three bits a pixel. A pixel's grain
-    // depends on its grain coordinates alone, so a part of the case (a
-    // pressed look) gets the grain that the whole case has there.
-    constexpr unsigned kRun = 8;
-    const uint32_t grain_seed = kSeed + uint32_t(factor - 1) * 0x9e3779b9u;
-    auto run_bits = [&](unsigned gx, int gy) { return hash(grain_seed, int(gx / kRun), gy) >> (3 * (gx % kRun)); };
-
-    // A pixel's colour shifted by its grain and the flecks' shade; where the
-    // print lies partly over the plastic, by the share of plastic that shows.
-    auto speckled = [](uint32_t p, int under, int g, double shade) {
-        const double d = (g - 4) + shade;
-        const int bare = 255 - under;
-        auto shift = [&](int level) {
-            return level + round_half_away(under ? d * level / 215 * bare / 255 : d * level / 215);
-        };
-        return with_channels(shift(channel(p, 16)), shift(channel(p, 8)), shift(channel(p, 0)));
-    };
-
-    const int cells = place.w, width = cells * factor;
-    std::vector<uint8_t> grain(static_cast<size_t>(width));  // a row's grain, 0 to 7
-    // For each cell of a row, the flecks that shade it, at most the 3 x 3
-    // around it; and the cells that have any.
-    constexpr int kAround = 9;
-    std::vector<uint32_t> near(size_t(cells) * kAround);
-    std::vector<uint8_t> nears(static_cast<size_t>(cells));
-    std::vector<int> flecked;
-    flecked.reserve(static_cast<size_t>(cells));
-    // A row of cells in stretches of the same grain coordinates: where each
-    // starts, and its offset from a pixel to them.
-    struct Stretch {
-        int from, to, ox, oy;
-    };
-    std::vector<Stretch> stretches;
-    for (int cy = place.y; cy < place.y + place.h; ++cy) {
-        for (const int c : flecked) nears[size_t(c)] = 0;
-        flecked.clear();
-        for (const Touch& t : touches[size_t(cy - place.y)]) {
-            const size_t c = size_t(t.cell);
-            if (!nears[c]) flecked.push_back(t.cell);
-            near[c * kAround + nears[c]++] = t.fleck;
-        }
-        stretches.clear();
-        for (int c = 0; c < cells;) {
-            int ox, oy;
-            const int area = area_of(place.x + c, cy);
-            local(area, 0, 0, factor, ox, oy);
-            int end = c + 1;
-            while (end < cells && area_of(place.x + end, cy) == area) ++end;
-            stretches.push_back({c * factor, end * factor, ox + place.x * factor, oy});
-            c = end;
-        }
-
-        for (int y = (cy - place.y) * factor; y < (cy - place.y + 1) * factor; ++y) {
-            uint32_t* row = plastic.row(y);
-            const uint8_t* in = ungrained + size_t(y) * size_t(width) * 4;
-            const int case_y = place.y * factor + y;
-            // Stretch by stretch, each pixel as if no fleck were near: read as
-            // one word, red in its low byte and alpha in its high one.
-            for (const Stretch& st : stretches) {
-                const int gy = case_y + st.oy;
-                unsigned gx = unsigned(st.from + st.ox);
-                uint32_t bits = run_bits(gx, gy);
-                const uint8_t* px = in + size_t(st.from) * 4;
-                uint32_t* out = row + st.from;
-                uint8_t* gr = grain.data() + st.from;
-                for (int n = st.to - st.from; n > 0; --n, ++gx, px += 4) {
-                    if (gx % kRun == 0) bits = run_bits(gx, gy);
-                    const uint32_t g = bits & 7;
-                    bits >>= 3;
-                    *gr++ = uint8_t(g);
-                    const uint32_t word = word_at(px);
-                    if (word < 0x01000000u) {  // bare plastic
-                        if (word != shifted_from) {
-                            shifted_from = word;
-                            refill(from_word(word));
-                        }
-                        *out++ = shifted[g];
-                    } else if (word >= 0xff000000u) {  // wholly covered
-                        *out++ = from_word(word);
-                    } else {
-                        *out++ = speckled(from_word(word), int(word >> 24), int(g), 0);
-                    }
-                }
-            }
-            // Then the pixels of the cells that a fleck shades.
-            const double v = (case_y + 0.5) / factor;
-            for (const int c : flecked) {
-                const uint32_t* first = near.data() + size_t(c) * kAround;
-                const uint32_t* last = first + nears[size_t(c)];
-                for (int x = c * factor; x < (c + 1) * factor; ++x) {
-                    const uint8_t* px = in + size_t(x) * 4;
-                    const int under = px[3];
-                    if (under == 255) continue;
-                    const double u = ((place.x * factor + x) + 0.5) / factor;
-                    double shade = 0;
-                    bool shaded = false;
-                    for (const uint32_t* i = first; i != last; ++i) {
-                        const Fleck& f = flecks[*i];
-                        const double dx = u - f.x, dy = v - f.y, d2 = dx * dx + dy * dy;
-                        if (d2 >= reach2) continue;
-                        shade += f.shift * std::clamp((kRadius - std::sqrt(d2)) * factor + 0.5, 0.0, 1.0);
-                        shaded = true;
-                    }
-                    if (shaded) row[x] = speckled(rgb_pixel(px[0], px[1], px[2]), under, grain[size_t(x)], shade);
-                }
-            }
-        }
-    }
+    speckle_part(areas_, out, factor, ungrained.rgba.data(), place, case_width, case_height);
 }
 
 void lay_over(Pixels& under, const RgbaPixels& print) {

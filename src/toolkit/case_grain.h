@@ -60,12 +60,6 @@ public:
                  Pixels& out) const;
 
 private:
-    // Into `plastic` (already of its size), the part `place` of a case of w x h
-    // 1:1 pixels drawn at `factor` > 1 times, from `ungrained` (RGBA).
-    void apply(Pixels& plastic, int factor, const uint8_t* ungrained, Area place, int w, int h) const;
-    // Grain and fleck coordinates of a pixel at `scale`: inside a same-grain
-    // area (`area` >= 0), from the area's corner.
-    void local(int area, int x, int y, int scale, int& gx, int& gy) const;
     std::vector<Area> areas_;
 };
 
