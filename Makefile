@@ -119,7 +119,7 @@ test: setup-test setup-web-tests
 	  ctest --test-dir $(BUILD_SAN) --output-on-failure -j $(JOBS)
 	@if command -v clang++ >/dev/null; then \
 	  cmake -S . -B $(BUILD_FUZZ) $(FUZZ_CMAKE) -DKELDA_FUZZ_SECONDS=$(CI_FUZZ_SECONDS) $(CMAKE_ARGS) && \
-	  cmake --build $(BUILD_FUZZ) -j $(JOBS) --target play_fuzzer wave_fuzzer replay_fuzzer && \
+	  cmake --build $(BUILD_FUZZ) -j $(JOBS) --target play_fuzzer wave_fuzzer replay_fuzzer icon_fuzzer picture_fuzzer && \
 	  ctest --test-dir $(BUILD_FUZZ) --output-on-failure -j 2; \
 	else echo "No clang++ here: no fuzzing campaign"; fi
 	bash tools/clean_tree.sh after $(BUILD)/source-tree-before.txt
@@ -127,7 +127,7 @@ test: setup-test setup-web-tests
 # Every fuzz target for FUZZ_SECONDS from the committed seeds; what it finds
 # new stays in $(BUILD_FUZZ)/fuzz/work, crashes beside it.
 fuzz: setup-test
-	$(call configure_and_build,$(BUILD_FUZZ),$(FUZZ_CMAKE) -DKELDA_FUZZ_SECONDS=$(FUZZ_SECONDS),play_fuzzer wave_fuzzer replay_fuzzer)
+	$(call configure_and_build,$(BUILD_FUZZ),$(FUZZ_CMAKE) -DKELDA_FUZZ_SECONDS=$(FUZZ_SECONDS),play_fuzzer wave_fuzzer replay_fuzzer icon_fuzzer picture_fuzzer)
 	ctest --test-dir $(BUILD_FUZZ) --output-on-failure -j 2 --timeout $$(( $(FUZZ_SECONDS) + 600 ))
 	@grep -hE "^Test:|stat::number_of_executed_units|stat::new_units_added|events checked" \
 	  $(BUILD_FUZZ)/Testing/Temporary/LastTest.log

@@ -23,8 +23,11 @@ SDL_Surface* decode_icon(const void* data, size_t size) {
     const uint32_t columns = static_cast<uint32_t>(width), rows = static_cast<uint32_t>(height);
     const uint32_t colour_row = ((columns * 4 + 31) / 32) * 4;
     const uint32_t mask_row = ((columns + 31) / 32) * 4;
-    const uint32_t palette = header, pixels = palette + 16 * 4, mask = pixels + colour_row * rows;
-    if (mask + mask_row * rows > length) return nullptr;
+    // In 64 bits, where no header size of the file's can wrap them round
+    // to offsets that look in bounds: palette, colour rows and mask must
+    // all lie within the image's bytes.
+    const uint64_t palette = header, pixels = palette + 16 * 4, mask = pixels + uint64_t{colour_row} * rows;
+    if (mask + uint64_t{mask_row} * rows > length) return nullptr;
 
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!out) return nullptr;

@@ -44,6 +44,34 @@ int colour_type(const std::uint8_t* bytes, std::size_t size) {
     return bytes[25];
 }
 
+std::uint32_t be32(const std::uint8_t* p) {
+    return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
+}
+
+// Whether the file's chunks all lie within its bytes and its image data
+// could hold its pixels: a deflate stream gives at most about 1032 bytes for
+// each of its own, so a header that claims more rows than that is a lie.
+// The decoder trusts both before it looks: it would allocate what a chunk's
+// length or the header's size says (a gigabyte for a file of a few bytes).
+bool sound_chunks(const std::uint8_t* bytes, std::size_t size) {
+    if (size < 33) return false;
+    const std::uint64_t width = be32(bytes + 16), height = be32(bytes + 20);
+    const unsigned depth = bytes[24], type = bytes[25];
+    const unsigned channels = type == 0 || type == 3 ? 1 : type == 4 ? 2 : type == 2 ? 3 : 4;
+    std::uint64_t data = 0;
+    std::size_t at = 8;  // past the signature
+    while (at + 12 <= size) {
+        const std::uint32_t length = be32(bytes + at);
+        if (length > size - at - 12) return false;
+        if (std::memcmp(bytes + at + 4, "IDAT", 4) == 0) data += length;
+        if (std::memcmp(bytes + at + 4, "IEND", 4) == 0) break;
+        at += 12 + std::size_t(length);  // length, type, data, CRC
+    }
+    // Each row: a filter byte and its pixels' bits, whole bytes.
+    const std::uint64_t row = 1 + (width * channels * depth + 7) / 8;
+    return row * height <= 1032 * data + 1024;
+}
+
 }  // namespace
 
 bool decode_png(const void* data, std::size_t size, int& w, int& h, std::vector<std::uint8_t>& rgb) {
@@ -54,7 +82,8 @@ bool decode_png(const void* data, std::size_t size, int& w, int& h, std::vector<
     int width = 0, height = 0, channels = 0;
     // Grey and RGB files (and palettes without transparency) have one and
     // three channels; with an alpha channel two or four.
-    if (!stbi_info_from_memory(bytes, int(size), &width, &height, &channels) || (channels != 1 && channels != 3) ||
+    if (colour_type(bytes, size) < 0 || !sound_chunks(bytes, size) ||
+        !stbi_info_from_memory(bytes, int(size), &width, &height, &channels) || (channels != 1 && channels != 3) ||
         has_transparent_colour(bytes, size))
         return false;
     stbi_uc* pixels = stbi_load_from_memory(bytes, int(size), &width, &height, &channels, 3);
@@ -72,7 +101,7 @@ bool decode_png_with_alpha(const void* data, std::size_t size, int& w, int& h, s
     if (!data || size == 0 || size > std::size_t(INT_MAX)) return false;
     const auto* bytes = static_cast<const stbi_uc*>(data);
     const int type = colour_type(bytes, size);
-    if (type != 4 && type != 6) return false;  // grey and alpha, RGBA
+    if ((type != 4 && type != 6) || !sound_chunks(bytes, size)) return false;  // grey and alpha, RGBA
     int width = 0, height = 0, channels = 0;
     stbi_uc* pixels = stbi_load_from_memory(bytes, int(size), &width, &height, &channels, 4);
     if (!pixels) return false;

@@ -18,7 +18,9 @@ namespace kelda {
 // channels, 16 bits cut to 8. Returns false, with w = h = 0 and `rgb` empty,
 // for anything else: no PNG, a damaged or cut-off one, one with transparency
 // (an alpha channel or a transparent palette colour: the game's pictures key
-// out a colour instead), or one wider or higher than 16384 pixels.
+// out a colour instead), or one wider or higher than 16384 pixels, or one
+// whose chunks run past its end or whose image data could not hold its
+// pixels (nothing is allocated for those).
 bool decode_png(const void* data, std::size_t size, int& w, int& h, std::vector<std::uint8_t>& rgb);
 
 // Decodes a PNG file with an alpha channel (grey and alpha, or RGBA, of any
@@ -26,7 +28,8 @@ bool decode_png(const void* data, std::size_t size, int& w, int& h, std::vector<
 // straight alpha), top row first. Returns false, with w = h = 0 and `rgba`
 // empty, for anything else: no PNG, a damaged or cut-off one, one without an
 // alpha channel (a transparent colour of a palette or a tRNS chunk is no alpha
-// channel), or one wider or higher than 16384 pixels. Only a case without its
+// channel), or one wider or higher than 16384 pixels, or one whose chunks run
+// past its end or whose data could not hold its pixels. Only a case without its
 // grain is such a file: every picture that the screen shows as it is decodes
 // through decode_png.
 bool decode_png_with_alpha(const void* data, std::size_t size, int& w, int& h, std::vector<std::uint8_t>& rgba);
