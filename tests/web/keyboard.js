@@ -4,7 +4,9 @@
 // pressed look held while the key is), the arrows move the cook, P pauses,
 // the space bar on PAUSE resumes, F2 is GAME again; Enter on EXIT closes, and
 // Start again, focused, brings the game back. The live region tells the new
-// game, a catch's score and the end with the score; in Chromium the controls
+// game, a catch's score, the end with the score and the sound switched by a
+// click on SOUND's button (as assistive technology presses it, with no key);
+// in Chromium the controls
 // and the live region are read from its accessibility tree. No focus ring
 // shows until the keyboard moves the focus.
 'use strict';
@@ -117,6 +119,12 @@ run(async (t) => {
     const text = JSON.stringify(tree);
     t.check(text.includes(`Game over. Score ${score}.`), 'the accessibility tree does not tell the game over with its score');
   }
+
+  // Assistive technology presses a button by its own click, with no key.
+  await game.until(await clock.time(page) + 1000);
+  await page.evaluate(() => document.querySelector('[data-kelda-control="sound"]').click());
+  await clock.idle(page);
+  t.check(/Sound off\./.test(await news()), `a click on SOUND's button does not switch the sound: "${await news()}"`);
 
   await page.keyboard.press('Tab');  // PAUSE to SOUND
   await page.keyboard.press('Tab');  // to EXIT
