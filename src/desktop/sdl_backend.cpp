@@ -225,7 +225,7 @@ void SdlBackend::present(const Frame& frame, const Area* areas, int count) {
     if (count <= 0) return;
     SDL_Surface* screen = SDL_GetWindowSurface(window_);
     if (!screen) return;
-    if (full_screen_ && !blacked_.is(screen)) {  // a new surface: black around the picture first
+    if (boxed(screen) && !blacked_.is(screen)) {  // a new surface: black around the picture first
         SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
         blacked_.set(screen);
         push_whole_ = true;
@@ -258,11 +258,12 @@ void SdlBackend::present(const Frame& frame, const Area* areas, int count) {
 }
 
 // Where the frame goes in the window surface: the whole surface at the
-// window's scale, or in full screen the centred area at the largest factor
-// that fits, as a surface that shares the window surface's pixels.
+// window's scale, or in full screen (or in a window that another program
+// gave another size) the centred area at the largest factor that fits, as a
+// surface that shares the window surface's pixels.
 SDL_Surface* SdlBackend::picture_area(SDL_Surface* screen) {
     const Placement place = placement_in(screen);
-    if (!full_screen_) {
+    if (!boxed(screen)) {
         place_ = place;
         return screen;
     }
@@ -303,8 +304,16 @@ void SdlBackend::redraw() {
 Placement SdlBackend::placement() const { return placement_in(SDL_GetWindowSurface(window_)); }
 
 Placement SdlBackend::placement_in(const SDL_Surface* screen) const {
-    if (!full_screen_) return Placement{scale_, 0, 0};
-    return screen ? centred_placement(screen->w, screen->h, width_, height_) : place_;
+    if (!screen) return full_screen_ ? place_ : Placement{scale_, 0, 0};
+    if (!boxed(screen)) return Placement{scale_, 0, 0};
+    return centred_placement(screen->w, screen->h, width_, height_);
+}
+
+// Whether the picture is shown boxed in black: in full screen, and in a
+// window that is not the size of its scale (another program resized it:
+// the game never lets the player do so).
+bool SdlBackend::boxed(const SDL_Surface* screen) const {
+    return full_screen_ || screen->w != width_ * scale_ || screen->h != height_ * scale_;
 }
 
 int SdlBackend::factor() const { return placement().factor; }
@@ -396,12 +405,13 @@ bool SdlBackend::translate_key(const SDL_KeyboardEvent& in, InputEvent& out) {
 // The window uncovered, resized or asked to close.
 bool SdlBackend::translate_window(const SDL_WindowEvent& in, InputEvent& out) {
     if (in.event == SDL_WINDOWEVENT_EXPOSED) {
-        push_whole_ = full_screen_;  // the black around the frame is uncovered too
+        const SDL_Surface* screen = SDL_GetWindowSurface(window_);
+        push_whole_ = screen && boxed(screen);  // the black around the frame is uncovered too
         out.kind = InputEvent::Kind::Expose;
         return true;
     }
     if (in.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-        redraw();  // a new size has come (in full screen the factor and the place follow it)
+        redraw();  // a new size has come (boxed, the factor and the place follow it)
         return false;
     }
     if (in.event == SDL_WINDOWEVENT_CLOSE) {

@@ -25,7 +25,9 @@
 // that fits the screen, centred on black, and mouse positions are mapped back
 // through the same offset and factor; back in the window, the window has its
 // scale again and is centred. These keys, too, never reach the game, and the
-// scale keys do nothing in full screen.
+// scale keys do nothing in full screen. A window that another program
+// resizes shows the picture the same way: at the largest whole factor that
+// fits, centred on black.
 //
 // Gamepads (sdl_gamepad.h) are brought up with the sound, after the first
 // frame; their controls come out of poll() and wait() as the key and mouse
@@ -112,6 +114,7 @@ private:
     SDL_Surface* picture_area(SDL_Surface* screen);
     Placement placement() const;
     Placement placement_in(const SDL_Surface* screen) const;
+    bool boxed(const SDL_Surface* screen) const;
     SDL_Point centred(int scale) const;
     void resize_and_centre();
     void start_services();
