@@ -3,6 +3,7 @@
 #include "main.h"
 #include "toolkit/application.h"
 #include "toolkit/assets.h"
+#include "toolkit/press_areas.h"
 #include "desktop/command_line.h"
 #include "desktop/video_start.h"
 #include "desktop/message_box.h"
@@ -71,6 +72,7 @@ int main(int argc, char** argv) {
         backend->set_icon(icon.data(), icon.size());
         if (const kelda::ComponentSpec* game = layout.find("Image3"))  // a pad's Start and F2 are the new-game button
             backend->set_new_game_point(game->left + game->width / 2, game->top + game->height / 2);
+        backend->set_press_areas(kelda::press_areas(layout));
         doing = "loading the pictures";
         app = std::make_unique<kelda::Application>(*backend, assets);
         form = std::make_unique<TForm1>(*app);

@@ -433,6 +433,26 @@ void SdlBackend::set_new_game_point(int x, int y) {
     new_game_key_.set_point(x, y);
 }
 
+void SdlBackend::set_press_areas(std::vector<Area> areas) {
+    press_areas_ = std::move(areas);
+    SDL_SetWindowHitTest(window_, &SdlBackend::hit_test, this);  // unsupported: the window just does not move
+}
+
+// Asked by SDL on the event thread for each press: on the picture but
+// outside the press areas, the press begins a move of the window, and never
+// reaches the game (nothing of the game lies there). In full screen nothing
+// moves.
+SDL_HitTestResult SdlBackend::hit_test(SDL_Window*, const SDL_Point* at, void* backend) {
+    const SdlBackend& self = *static_cast<const SdlBackend*>(backend);
+    if (self.full_screen_) return SDL_HITTEST_NORMAL;
+    const Placement& shown = self.place_;
+    const int x = to_client(at->x - shown.x, shown.factor), y = to_client(at->y - shown.y, shown.factor);
+    if (x < 0 || y < 0 || x >= self.width_ || y >= self.height_) return SDL_HITTEST_NORMAL;
+    for (const Area& a : self.press_areas_)
+        if (a.contains(x, y)) return SDL_HITTEST_NORMAL;
+    return SDL_HITTEST_DRAGGABLE;
+}
+
 bool SdlBackend::take_pending(InputEvent& out) {
     if (pending_.empty()) return false;
     out = pending_.front();

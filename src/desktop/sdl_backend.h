@@ -14,7 +14,10 @@
 // QT_SCALE_FACTOR, else the X resource Xft.dpi / 96); Ctrl+Plus and
 // Ctrl+Minus step it while the game runs. Those two keys stay here and never
 // reach the game. The window is re-centred at each step and is never
-// resizable; mouse positions are divided back to 1:1 pixels. On Windows a
+// resizable; mouse positions are divided back to 1:1 pixels. A drag on the
+// case's bare plastic moves the window (SDL's hit test: the window manager on
+// X, the system on Windows moves it); presses on the controls and the play
+// field stay the game's. On Windows a
 // window moved onto a monitor of another DPI takes the factor it would start
 // at there, as the keys give it one, and is centred on that monitor; that
 // monitor is the window's screen from then on (elsewhere it is always the
@@ -48,6 +51,7 @@
 
 #include <SDL_rect.h>
 #include <SDL_surface.h>
+#include <SDL_video.h>
 
 #include <deque>
 #include <functional>
@@ -94,6 +98,10 @@ public:
     // button's centre.
     void set_new_game_point(int x, int y);
 
+    // Where a press stays a press (press_areas.h): everywhere else on the
+    // picture, a drag moves the window.
+    void set_press_areas(std::vector<Area> areas);
+
     // Sets the window's icon from an ICO file's bytes; a bad icon is ignored.
     void set_icon(const void* ico, size_t size);
 
@@ -118,6 +126,7 @@ private:
     SDL_Point centred(int scale) const;
     void resize_and_centre();
     void start_services();
+    static SDL_HitTestResult hit_test(SDL_Window* window, const SDL_Point* at, void* backend);
 
     SDL_Window* window_ = nullptr;
     // Where frames are enlarged when the window's own surface is not laid out
@@ -155,6 +164,7 @@ private:
     bool shown_ = false;
     bool frame_on_screen_ = false;
     bool services_started_ = false;
+    std::vector<Area> press_areas_;
 };
 
 }  // namespace kelda
