@@ -3,6 +3,7 @@
 #include "toolkit/pad_mapping.h"
 #include "toolkit/sharp_factor.h"
 #include "toolkit/startup_error.h"
+#include "web/page_event.h"
 #include "web/web_keys.h"
 
 #include <emscripten.h>
@@ -45,7 +46,9 @@ EMSCRIPTEN_KEEPALIVE int kelda_web_key(const char* code, const char* key, int ct
 // (-32768 to 32767); what 2, the pad has gone. The desktop's mapping makes
 // keys and clicks of it, queued as the page's own.
 EMSCRIPTEN_KEEPALIVE void kelda_web_pad(int pad, int what, int code, int value);
-void kelda_web_pad(int pad, int what, int code, int value) { kelda::web_pad(pad, what, code, value); }
+void kelda_web_pad(int pad, int what, int code, int value) {
+    if (kelda::WebBackend* backend = kelda::WebBackend::running()) backend->pad(pad, what, code, value);
+}
 
 // The factor that the page shows the picture at when `fit` fits, with the
 // picture sets `sets` beside it (bit s for the set drawn at s times).
@@ -58,21 +61,11 @@ namespace kelda {
 
 namespace {
 
-// The kinds of event that the page queues, as it numbers them.
-enum PageEvent { kKey = 0, kKeyUp = 1, kPress = 2, kRelease = 3, kMotion = 4, kRescale = 5, kExpose = 6 };
+using namespace page;
 
 MouseButton button_of(int b) { return b == 2 ? MouseButton::Right : b == 1 ? MouseButton::Middle : MouseButton::Left; }
 
-// The pads' mapping and where Start clicks (the new-game button's centre).
-struct WebPads {
-    int start_x = -1, start_y = -1;
-    std::map<int, PadMapping> pads;  // by the page's gamepad index
-    std::vector<InputEvent> out;
-};
-WebPads& web_pads() {
-    static WebPads pads;
-    return pads;
-}
+WebBackend* running_backend = nullptr;
 
 // The standard layout's buttons, in its order.
 constexpr PadButton kStandardButtons[] = {
@@ -85,31 +78,36 @@ constexpr PadButton kStandardButtons[] = {
 
 }  // namespace
 
+WebBackend* WebBackend::running() { return running_backend; }
+
+WebBackend::~WebBackend() {
+    if (running_backend == this) running_backend = nullptr;
+}
+
 void WebBackend::set_new_game_point(int x, int y) {
-    web_pads().start_x = x;
-    web_pads().start_y = y;
+    start_x_ = x;
+    start_y_ = y;
     new_game_key_.set_point(x, y);
 }
 
-void web_pad(int pad, int what, int code, int value) {
-    WebPads& w = web_pads();
-    auto found = w.pads.find(pad);
-    if (found == w.pads.end()) {
+void WebBackend::pad(int pad, int what, int code, int value) {
+    auto found = pads_.find(pad);
+    if (found == pads_.end()) {
         if (what == 2) return;
-        found = w.pads.emplace(pad, PadMapping(w.start_x, w.start_y)).first;
+        found = pads_.emplace(pad, PadMapping(start_x_, start_y_)).first;
     }
-    w.out.clear();
+    pad_out_.clear();
     if (what == 0) {
         constexpr int kCount = static_cast<int>(sizeof kStandardButtons / sizeof kStandardButtons[0]);
         if (code < 0 || code >= kCount || kStandardButtons[code] == PadButton::Other) return;
-        found->second.button(kStandardButtons[code], value != 0, w.out);
+        found->second.button(kStandardButtons[code], value != 0, pad_out_);
     } else if (what == 1) {
-        found->second.left_stick_x(value, w.out);
+        found->second.left_stick_x(value, pad_out_);
     } else {
-        found->second.release_all(w.out);
-        w.pads.erase(found);
+        found->second.release_all(pad_out_);
+        pads_.erase(found);
     }
-    for (const InputEvent& e : w.out) {
+    for (const InputEvent& e : pad_out_) {
         switch (e.kind) {
             case InputEvent::Kind::Key: kelda_web_queue(kKey, e.vk, 0, 0); break;
             case InputEvent::Kind::KeyUp: kelda_web_queue(kKeyUp, e.vk, 0, 0); break;
@@ -134,6 +132,7 @@ WebBackend::WebBackend(int width, int height, const std::vector<Control>& contro
                                      static_cast<int>(reinterpret_cast<intptr_t>(c.page_id.c_str()))});
     }
     kelda_web_init(width, height, fields.data(), static_cast<int>(controls.size()));
+    running_backend = this;
 }
 
 void WebBackend::announce(const std::string& text) { kelda_web_say(text.c_str()); }
@@ -141,17 +140,16 @@ void WebBackend::announce(const std::string& text) { kelda_web_say(text.c_str())
 int64_t WebBackend::now_ms() { return static_cast<int64_t>(std::floor(kelda_web_now())); }
 
 bool WebBackend::poll(InputEvent& event) {
-    // kind, vk, x, y, button, time, scale
-    double f[7];
+    double f[kFields];
     for (;;) {
         if (!kelda_web_take(f)) return false;
         event = InputEvent{};
-        const double x = f[2], y = f[3];
+        const double x = f[kX], y = f[kY];
         event.x = static_cast<int>(std::floor(x));
         event.y = static_cast<int>(std::floor(y));
-        event.vk = static_cast<int>(f[1]);
-        event.button = button_of(static_cast<int>(f[4]));
-        int kind = static_cast<int>(f[0]);
+        event.vk = static_cast<int>(f[kVk]);
+        event.button = button_of(static_cast<int>(f[kButton]));
+        int kind = static_cast<int>(f[kKind]);
         if (kind == kKey || kind == kKeyUp) {
             // F2 is a click on the new-game button, counted as the page's own presses are.
             event.kind = kind == kKey ? InputEvent::Kind::Key : InputEvent::Kind::KeyUp;
@@ -159,19 +157,20 @@ bool WebBackend::poll(InputEvent& event) {
             if (v == NewGameKey::Verdict::Drop) continue;
             if (v == NewGameKey::Verdict::Key) return true;
             if (event.kind == InputEvent::Kind::Release) return true;
-            event.double_click = clicks_.press(event.button, event.x, event.y, static_cast<int64_t>(std::floor(f[5])));
+            event.double_click =
+                clicks_.press(event.button, event.x, event.y, static_cast<int64_t>(std::floor(f[kTime])));
             return true;
         }
         switch (kind) {
             case kPress:
                 event.kind = InputEvent::Kind::Press;
-                event.double_click = clicks_.press(event.button, x, y, static_cast<int64_t>(std::floor(f[5])));
+                event.double_click = clicks_.press(event.button, x, y, static_cast<int64_t>(std::floor(f[kTime])));
                 return true;
             case kRelease: event.kind = InputEvent::Kind::Release; return true;
             case kMotion: event.kind = InputEvent::Kind::Motion; return true;
             case kRescale:
                 event.kind = InputEvent::Kind::Rescale;
-                event.scale = static_cast<int>(f[6]);
+                event.scale = static_cast<int>(f[kScale]);
                 return true;
             case kExpose: event.kind = InputEvent::Kind::Expose; return true;
             default: continue;  // nothing that the loop knows

@@ -24,6 +24,7 @@
 #include "toolkit/clicks.h"
 #include "toolkit/cues.h"
 #include "toolkit/new_game_key.h"
+#include "toolkit/pad_mapping.h"
 
 #include <functional>
 #include <map>
@@ -32,9 +33,6 @@
 #include <vector>
 
 namespace kelda {
-
-// A pad's control as the page read it (kelda_web_pad in web_backend.cpp).
-void web_pad(int pad, int what, int code, int value);
 
 // The page says that the game could not start, naming the fault, instead of
 // showing the game; with Start again when a retry may help.
@@ -51,6 +49,10 @@ public:
     // Lays out the page for a width x height picture at the largest whole
     // factor that fits, and starts listening to its input.
     WebBackend(int width, int height, const std::vector<Control>& controls);
+    ~WebBackend() override;
+    // The backend of the game in the page, which the page's calls reach
+    // (kelda_web_pad); nullptr before it is made.
+    static WebBackend* running();
 
     int64_t now_ms() override;
     bool poll(InputEvent& event) override;
@@ -72,6 +74,9 @@ public:
     // Where a pad's Start and the F2 key press and release the mouse (1:1
     // client pixels): the new-game button's centre.
     void set_new_game_point(int x, int y);
+    // A pad's control as the page read it (kelda_web_pad in web_backend.cpp),
+    // queued as the keys and presses that the desktop's mapping makes of it.
+    void pad(int pad, int what, int code, int value);
 
     // The loop has ended: the page says that Kelda has been closed.
     void closed();
@@ -90,6 +95,9 @@ public:
 private:
     ClickCounter clicks_;
     NewGameKey new_game_key_;
+    std::map<int, PadMapping> pads_;  // by the page's gamepad index
+    std::vector<InputEvent> pad_out_;  // what a pad's control stands for
+    int start_x_ = -1, start_y_ = -1;  // where Start clicks: the new-game button's centre
     std::map<std::string, std::string> fetched_;
     std::vector<uint32_t> rgba_;  // an area on its way to the canvas
     std::function<void()> before_wait_;

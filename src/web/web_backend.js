@@ -201,7 +201,8 @@ mergeInto(LibraryManager.library, {
     push: function (event) {
       var q = KeldaPage.queue;
       // Moves between two takes of the loop: only the last one matters.
-      if (event.k === 4 && q.length > KeldaPage.head && q[q.length - 1].k === 4) q[q.length - 1] = event;
+      var move = KeldaEvent.motion;
+      if (event.k === move && q.length > KeldaPage.head && q[q.length - 1].k === move) q[q.length - 1] = event;
       else q.push(event);
       var w = KeldaPage.waiting;
       if (w) {
@@ -226,7 +227,7 @@ mergeInto(LibraryManager.library, {
       if (!P.has(placed.want)) P.fetchSet(placed.want).then(function () { P.layout(); }, function () {});
       if (P.shown && placed.scale !== P.setScale) {
         P.setScale = placed.scale;
-        P.push({ k: 5, s: placed.scale });
+        P.push({ k: KeldaEvent.rescale, s: placed.scale });
       }
       P.watchDensity(placed.dpr);
       P.placeControls();
@@ -314,7 +315,7 @@ mergeInto(LibraryManager.library, {
       stackRestore(sp);
       if (r & 0x10000) e.preventDefault();
       if (!up) P.gesture();
-      P.push({ k: up ? 1 : 0, vk: r & 0xFFFF, t: P.clock.now() });  // (the time: F2 is a press)
+      P.push({ k: up ? KeldaEvent.keyUp : KeldaEvent.key, vk: r & 0xFFFF, t: P.clock.now() });  // (the time: F2 is a press)
     },
 
     // Enter or the space bar on a control's button holds that button down
@@ -343,7 +344,7 @@ mergeInto(LibraryManager.library, {
     // click on it would be.
     pressControl: function (control, down) {
       var P = KeldaPage, at = P.centre(control.hot);
-      P.push({ k: down ? 2 : 3, x: at.x, y: at.y, b: 0, t: P.clock.now() });
+      P.push({ k: down ? KeldaEvent.press : KeldaEvent.release, x: at.x, y: at.y, b: 0, t: P.clock.now() });
     },
     centre: function (r) { return { x: r.x + Math.floor(r.w / 2), y: r.y + Math.floor(r.h / 2) }; },
 
@@ -426,7 +427,7 @@ mergeInto(LibraryManager.library, {
       if (!P.exitArmed) return;
       clearTimeout(P.exitArmed.timer);
       P.exitArmed = null;
-      if (!P.over) P.push({ k: 3, x: -1, y: -1, b: 0, t: P.clock.now() });
+      if (!P.over) P.push({ k: KeldaEvent.release, x: -1, y: -1, b: 0, t: P.clock.now() });
     },
 
     buttonBit: function (b) { return b === 0 ? 1 : b === 1 ? 4 : 2; },
@@ -443,9 +444,9 @@ mergeInto(LibraryManager.library, {
         if (e.button >= 0 && e.button <= 2) {
           var down = (e.buttons & P.buttonBit(e.button)) !== 0;
           if (down) P.gesture();
-          P.push({ k: down ? 2 : 3, x: at.x, y: at.y, b: e.button, t: t });
+          P.push({ k: down ? KeldaEvent.press : KeldaEvent.release, x: at.x, y: at.y, b: e.button, t: t });
         }
-        P.push({ k: 4, x: at.x, y: at.y, t: t });
+        P.push({ k: KeldaEvent.motion, x: at.x, y: at.y, t: t });
         return;
       }
       if (what === 'cancel' || e.button < 0 || e.button > 2) return;
@@ -456,7 +457,7 @@ mergeInto(LibraryManager.library, {
         P.gesture();
         try { P.canvas.setPointerCapture(e.pointerId); } catch (_) {}
       }
-      P.push({ k: what === 'down' ? 2 : 3, x: at.x, y: at.y, b: e.button, t: t });
+      P.push({ k: what === 'down' ? KeldaEvent.press : KeldaEvent.release, x: at.x, y: at.y, b: e.button, t: t });
     },
 
     // A touch is a left press and release; on or near a control (its
@@ -474,25 +475,25 @@ mergeInto(LibraryManager.library, {
         var pressed = control ? P.pressPoint(control, at) : at;
         P.touches.set(e.pointerId, { control: control, at: pressed, confirming: confirming });
         if (confirming) return;  // EXIT is held down already
-        P.push({ k: 2, x: pressed.x, y: pressed.y, b: 0, t: t });
-        if (control && control.vk) P.push({ k: 0, vk: control.vk, t: t });
+        P.push({ k: KeldaEvent.press, x: pressed.x, y: pressed.y, b: 0, t: t });
+        if (control && control.vk) P.push({ k: KeldaEvent.key, vk: control.vk, t: t });
         return;
       }
       if (!P.touches.has(e.pointerId)) return;
       var held = P.touches.get(e.pointerId);
       P.touches.delete(e.pointerId);
       P.gesture();
-      if (held.control && held.control.vk) P.push({ k: 1, vk: held.control.vk, t: t });
+      if (held.control && held.control.vk) P.push({ k: KeldaEvent.keyUp, vk: held.control.vk, t: t });
       var still = !!held.control && control === held.control && what === 'up';
       if (held.confirming) {
         if (P.exitArmed) clearTimeout(P.exitArmed.timer);
         P.exitArmed = null;
-        P.push({ k: 3, x: still ? held.at.x : -1, y: still ? held.at.y : -1, b: 0, t: t });
+        P.push({ k: KeldaEvent.release, x: still ? held.at.x : -1, y: still ? held.at.y : -1, b: 0, t: t });
         return;
       }
       if (still && held.control.id === 'exit') return P.armExit();
       var to = still ? held.at : at;
-      P.push({ k: 3, x: to.x, y: to.y, b: 0, t: t });
+      P.push({ k: KeldaEvent.release, x: to.x, y: to.y, b: 0, t: t });
     },
 
     listen: function () {
@@ -503,7 +504,7 @@ mergeInto(LibraryManager.library, {
         c.addEventListener('pointer' + what, function (e) { P.onPointer(e, what); });
       });
       c.addEventListener('contextmenu', function (e) { e.preventDefault(); });
-      c.addEventListener('contextrestored', function () { P.push({ k: 6 }); });
+      c.addEventListener('contextrestored', function () { P.push({ k: KeldaEvent.expose }); });
       // A click on a control's button that no key of ours made (assistive
       // technology's own press) is a click on its hot spot.
       P.controls.forEach(function (control) {
@@ -744,13 +745,13 @@ mergeInto(LibraryManager.library, {
       return 0;
     }
     var e = q[P.head++], f = fields >> 3;
-    HEAPF64[f] = e.k;
-    HEAPF64[f + 1] = e.vk || 0;
-    HEAPF64[f + 2] = e.x || 0;
-    HEAPF64[f + 3] = e.y || 0;
-    HEAPF64[f + 4] = e.b || 0;
-    HEAPF64[f + 5] = e.t || 0;
-    HEAPF64[f + 6] = e.s || 0;
+    HEAPF64[f + KeldaField.kind] = e.k;
+    HEAPF64[f + KeldaField.vk] = e.vk || 0;
+    HEAPF64[f + KeldaField.x] = e.x || 0;
+    HEAPF64[f + KeldaField.y] = e.y || 0;
+    HEAPF64[f + KeldaField.button] = e.b || 0;
+    HEAPF64[f + KeldaField.time] = e.t || 0;
+    HEAPF64[f + KeldaField.scale] = e.s || 0;
     return 1;
   },
 

@@ -1,0 +1,17 @@
+// The events that the page queues for the loop, and the numbers of one event
+// as the page hands it to the module: the one definition that both sides
+// read. web_backend.cpp takes them from here; src/web/CMakeLists.txt writes
+// them into the page's script as KeldaEvent and KeldaField (page_event.js),
+// so that web_backend.js spells no number of its own. Keep each enum on one
+// line: the build reads them so.
+#pragma once
+
+namespace kelda::page {
+
+// The kinds of event.
+enum Event { kKey = 0, kKeyUp = 1, kPress = 2, kRelease = 3, kMotion = 4, kRescale = 5, kExpose = 6 };
+
+// An event's numbers, doubles in this order (kelda_web_take); kFields of them.
+enum Field { kKind = 0, kVk = 1, kX = 2, kY = 3, kButton = 4, kTime = 5, kScale = 6, kFields = 7 };
+
+}  // namespace kelda::page
