@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
     const kelda::ComponentSpec* backdrop = kelda::case_picture(window);
     if (!backdrop) return 1;
     const kelda::CaseGrain grain(window);
-    for (int n = 2; n <= kelda::kLargestPictureScale; ++n) {
+    for (const int n : kelda::kPictureScales) {
         const std::string bytes = read(dir + "/" + kelda::ungrained_picture_asset(backdrop->file, n));
         if (bytes.empty()) continue;  // a set that ships its case finished
         std::vector<double> ms;

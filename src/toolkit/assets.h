@@ -20,7 +20,12 @@ namespace kelda {
 // glyphs@Nx.txt and glyphs@Nx.png; the 1:1 set is the bitmaps of pictures/
 // and glyphs.txt with glyphs.bmp.
 constexpr const char* kDescriptionAsset = "window.txt";
-constexpr int kLargestPictureScale = 4;
+
+// The scales of the picture sets drawn larger than 1:1, smallest first: the
+// one list that the screen, the embedder, the picture and glyph makers and
+// the build (CMakeLists.txt reads this line) all take.
+constexpr int kPictureScales[] = {2, 3, 4};
+constexpr int kLargestPictureScale = kPictureScales[sizeof kPictureScales / sizeof kPictureScales[0] - 1];
 
 inline std::string picture_asset(const std::string& file, int scale) {
     if (scale == 1) return "pictures/" + file;

@@ -12,7 +12,12 @@ namespace kelda {
 
 // The sets at hand, as bit s for the set drawn at s times; bit 1, the 1:1
 // set, is always taken as there.
-constexpr unsigned kEveryPictureSet = (2u << kLargestPictureScale) - 2u;
+constexpr unsigned every_picture_set() {
+    unsigned sets = 2u;
+    for (const int scale : kPictureScales) sets |= 1u << scale;
+    return sets;
+}
+constexpr unsigned kEveryPictureSet = every_picture_set();
 
 // The largest set at hand whose scale divides `factor`; 1 for none.
 int set_for_factor(int factor, unsigned sets = kEveryPictureSet);

@@ -43,7 +43,7 @@ TEST(CaseLayers, EveryPressedLookFitsTheCaseThatTheScreenSpeckles) {
     const ComponentSpec* backdrop = case_picture(window);
     ASSERT_NE(backdrop, nullptr);
     const CaseGrain grain(window);
-    for (int n : {2, 3, 4}) {
+    for (const int n : kPictureScales) {
         // The case as the screen gets it: finished where the set has it so.
         Pixels face;
         std::string error;
@@ -123,7 +123,7 @@ TEST(CaseLayers, APartOfTheCaseGetsTheGrainThatTheWholeCaseHasThere) {
         {14, 11, 13, 5},   // plain plastic, the second area's corner
         {0, 0, kW, kH},    // all of it
     };
-    for (int n : {2, 3, 4}) {
+    for (const int n : kPictureScales) {
         SCOPED_TRACE(std::to_string(n) + "x");
         const RgbaPixels ungrained = bare_plastic(kW * n, kH * n);
         Pixels whole;

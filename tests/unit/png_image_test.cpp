@@ -151,7 +151,7 @@ TEST(EmbeddedSets, EveryPictureAndGlyphSheetDecodesAtItsFactor) {
         }
     ASSERT_EQ(sizes.size(), 30u);
     ASSERT_EQ(opaque.size(), 4u);
-    for (int n : {2, 3, 4}) {
+    for (const int n : kPictureScales) {
         for (const auto& [file, size] : sizes) {
             // The 2x set ships its case finished (start-up at 2x).
             const bool layered = opaque.count(file) != 0 && !(n == 2 && file == window.components.front().file);

@@ -183,7 +183,8 @@ int main(int argc, char** argv) {
 
         const std::string one_to_one_glyphs = read_file(dir + "/" + kelda::glyph_metrics_asset(1));
         const kelda::CaseGrain grain(description);
-        for (int n = 2; n <= kelda::kLargestPictureScale && !one_to_one; ++n) {
+        for (const int n : kelda::kPictureScales) {
+            if (one_to_one) break;
             for (const std::string& file : description.picture_files()) {
                 const kelda::ComponentSpec* first = nullptr;
                 each_picture(file, [&](const kelda::ComponentSpec& c) { first = first ? first : &c; });

@@ -1,11 +1,12 @@
 // kelda-make-glyphs: renders the few characters that Kelda's labels ever show
 // into a glyph sheet, so that the game needs no font at run time.
 //
-//   kelda-make-glyphs SHEET.bmp METRICS.txt [SHEET@2x.png METRICS@2x.txt
-//                     [SHEET@3x.png METRICS@3x.txt [SHEET@4x.png METRICS@4x.txt]]]
+//   kelda-make-glyphs SHEET.bmp METRICS.txt SHEET@2x.png METRICS@2x.txt
+//                     SHEET@3x.png METRICS@3x.txt SHEET@4x.png METRICS@4x.txt
 //
 // The first pair is the sheet at 1:1; each further pair is the same sheet
-// drawn for a screen 2, 3 or 4 times as fine: the glyphs rendered from the
+// drawn for a screen as many times as fine as each larger picture set
+// (kPictureScales, toolkit/assets.h): the glyphs rendered from the
 // face at that multiple of the character heights, in boxes of exactly that
 // multiple of the 1:1 boxes (advances, line height and ascent are the 1:1
 // ones multiplied), so that a label lies and grows as at 1:1, enlarged.
@@ -46,6 +47,7 @@
 #include <vector>
 
 #include "png_writer.h"
+#include "toolkit/assets.h"
 
 namespace {
 
@@ -309,10 +311,13 @@ void write_metrics(const std::vector<SizeMetrics>& sizes, const std::string& pat
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3 || argc % 2 != 1 || argc > 9) {
-        std::fprintf(stderr,
-                     "usage: kelda-make-glyphs SHEET.bmp METRICS.txt [SHEET@2x.png METRICS@2x.txt "
-                     "[SHEET@3x.png METRICS@3x.txt [SHEET@4x.png METRICS@4x.txt]]]\n");
+    // The 1:1 sheet, then one for each larger picture set's scale.
+    std::vector<int> factors{1};
+    factors.insert(factors.end(), std::begin(kelda::kPictureScales), std::end(kelda::kPictureScales));
+    if (argc != 1 + 2 * static_cast<int>(factors.size())) {
+        std::fprintf(stderr, "usage: kelda-make-glyphs SHEET.bmp METRICS.txt, then SHEET@Nx.png METRICS@Nx.txt for N =");
+        for (size_t i = 1; i < factors.size(); ++i) std::fprintf(stderr, " %d", factors[i]);
+        std::fprintf(stderr, "\n");
         return 2;
     }
     FT_Library lib = nullptr;
@@ -320,12 +325,13 @@ int main(int argc, char** argv) {
         if (FT_Init_FreeType(&lib)) fail("FreeType could not be initialised");
         if (TTF_Init()) fail(std::string("SDL2_ttf could not be initialised: ") + TTF_GetError());
         const FontFile font = find_font();
-        for (int factor = 1; 2 * factor < argc; ++factor) {
+        for (size_t i = 0; i < factors.size(); ++i) {
+            const int factor = factors[i];
             std::vector<SizeMetrics> sizes;
             for (const SizeRequest& req : kSizes) sizes.push_back(make_size(lib, font, req, factor));
             const SDL_Point sheet_size = lay_out(sizes);
-            write_sheet(sizes, sheet_size, argv[2 * factor - 1], factor);
-            write_metrics(sizes, argv[2 * factor], factor);
+            write_sheet(sizes, sheet_size, argv[1 + 2 * i], factor);
+            write_metrics(sizes, argv[2 + 2 * i], factor);
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "kelda-make-glyphs: %s\n", e.what());

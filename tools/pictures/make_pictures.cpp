@@ -73,8 +73,6 @@ using kelda::pictures::Rgb;
 
 namespace {
 
-// The factors that get a picture set of their own besides 1:1.
-constexpr int kFactors[] = {2, 3, 4};
 // The sets that ship their case finished, grain and all: speckling the 2x case
 // at load would take the game's start-up at twice the size past its budget
 // (docs/performance.md); the larger sets ship it without its grain.
@@ -544,7 +542,7 @@ int run(int argc, char** argv) {
                 kelda::png::encode(light.width, light.height, kelda::png::Channels::Rgba, light.rgba));
     const kelda::pictures::Icon32 window_icon = render_icon(assets / "art" / "icon.svg");
     write_bytes(out / "icon.ico", kelda::pictures::encode_ico(window_icon));
-    for (const int f : kFactors) {
+    for (const int f : kelda::kPictureScales) {
         const fs::path dir = out / ("pictures@" + std::to_string(f) + "x");
         fs::create_directories(dir);
         const PictureSet set = make_set(assets, window, f);
