@@ -1,9 +1,6 @@
 #include "desktop/sdl_gamepad.h"
 
-#ifndef _WIN32
-#include "desktop/linux/device_watch.h"
-#include "desktop/linux/node_watch.h"
-#endif
+#include "desktop/pad_watches.h"
 
 #include <SDL.h>
 
@@ -14,12 +11,9 @@ namespace kelda {
 
 namespace {
 
-// What a watch's wake-up event says, in its user.code.
-enum Wake : Sint32 {
-    kDeviceCame,  // a device file was made: SDL sees the pad at a reading soon
-    kNodeInput,   // input on a pad's node: read the pads now
-    kNodeGone,    // a pad's node failed (user.data1: the pad's id)
-};
+// A watch's wake-up event says in its user.code what the watch tells
+// (PadWatches::Wake), and in user.data1 the pad's id when there is one.
+using Wake = PadWatches::Wake;
 
 // Runs one of a pad mapping's calls and queues what it gives at the end of
 // `out`. `scratch` is kept from call to call, so that a pad's event
@@ -71,10 +65,7 @@ SdlGamepads::SdlGamepads(Notice notice) : notice_(std::move(notice)) {
 }
 
 SdlGamepads::~SdlGamepads() {
-#ifndef _WIN32
-    watch_.reset();  // their threads may be about to push an event
-    nodes_.reset();
-#endif
+    watches_.reset();  // their threads may be about to push an event
     for (Pad& pad : pads_) SDL_GameControllerClose(pad.controller);
     if (available_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
@@ -97,14 +88,10 @@ void SdlGamepads::start() {
         wake_event_ = 0;  // no watches: pads plugged in later go unseen, all pads are read on the timer
         return;
     }
-#ifndef _WIN32
-    watch_ = std::make_unique<DeviceWatch>(DeviceWatch::input_devices(),
-                                           [this](const std::string&) { push_wake(kDeviceCame, -1); });
-    if (!watch_->running()) {  // never tried again: the pads plugged in already still play
-        say("gamepads plugged in from now on go unseen: the device watch " + watch_->failure());
-        watch_.reset();
-    }
-#endif
+    watches_ = std::make_unique<PadWatches>([this](Wake wake, int32_t id) { push_wake(static_cast<int>(wake), id); });
+    std::string why;
+    if (!watches_->watch_devices(why, look_for_pads_) && !look_for_pads_)  // never tried again
+        say("gamepads plugged in from now on go unseen: the device watch " + why);
     // The pads plugged in already come as SDL_CONTROLLERDEVICEADDED events.
 }
 
@@ -142,41 +129,45 @@ void SdlGamepads::open(int device_index, int64_t now_ms) {
 // Has the node watch wait for input on the pad's device node; false if it
 // has none that can be opened (SDL's virtual pad has none).
 bool SdlGamepads::watch_node(SDL_GameController* controller, int32_t id) {
-#ifdef _WIN32
-    (void)controller;
-    (void)id;
-    return false;
-#else
-    const char* path = SDL_GameControllerPath(controller);
-    if (!path || path[0] != '/' || !wake_event_) return false;
-    if (!nodes_) {
-        nodes_ = std::make_unique<NodeWatch>([this] { push_wake(kNodeInput, -1); },
-                                             [this](int gone) { push_wake(kNodeGone, gone); });
-        if (!nodes_->running()) say("gamepads are read on a timer: the node watch " + nodes_->failure());
+    if (!watches_) return false;
+    std::string why;
+    const bool watched = watches_->watch_node(id, SDL_GameControllerPath(controller), why);
+    if (!why.empty()) say("gamepads are read on a timer: the node watch " + why);
+    return watched;
+}
+
+// A watch has stopped on an error (its wake-up came once, as its thread
+// ended): said once, and the pads go on without it.
+void SdlGamepads::watch_stopped(int kind) {
+    if (kind == static_cast<int>(Wake::NodesFailed)) {
+        for (Pad& pad : pads_) pad.timed = true;
+        say("gamepads are read on a timer: the node watch " + watches_->failure(Wake::NodesFailed));
+    } else {
+        look_for_pads_ = true;
+        say("gamepads plugged in from now on are looked for every second: the device watch " +
+            watches_->failure(Wake::DevicesFailed));
     }
-    return nodes_->open(id, path);  // never, without the watch's thread
-#endif
 }
 
 void SdlGamepads::close(int32_t id, std::deque<InputEvent>& out) {
     Pad* pad = find(id);
     if (!pad) return;
     queue_mapped(mapped_, out, [pad](std::vector<InputEvent>& m) { pad->mapping.release_all(m); });
-#ifndef _WIN32
-    if (!pad->timed) nodes_->remove(id);
-#endif
+    if (!pad->timed) watches_->forget_node(id);
     SDL_GameControllerClose(pad->controller);
     pads_.erase(pads_.begin() + (pad - pads_.data()));
 }
 
 bool SdlGamepads::take(const SDL_Event& e, int64_t now_ms, std::deque<InputEvent>& out) {
     if (wake_event_ && e.type == wake_event_) {
-        if (e.user.code == kDeviceCame) look_until_ = now_ms + kLookForMs;
-        if (e.user.code == kNodeInput) read_now_ = true;
+        const Wake wake = static_cast<Wake>(e.user.code);
+        if (wake == Wake::DeviceCame) look_until_ = now_ms + kLookForMs;
+        if (wake == Wake::NodeInput) read_now_ = true;
         // Pulled out, most likely: read on the timer until SDL says so. If
         // the node failed otherwise, the pad is still read.
-        if (e.user.code == kNodeGone)
+        if (wake == Wake::NodeGone)
             if (Pad* pad = find(static_cast<int32_t>(reinterpret_cast<intptr_t>(e.user.data1)))) pad->timed = true;
+        if (wake == Wake::NodesFailed || wake == Wake::DevicesFailed) watch_stopped(e.user.code);
         return true;
     }
     switch (e.type) {
@@ -208,9 +199,7 @@ int64_t SdlGamepads::next_update_ms() const {
     if (!available_) return -1;
     if (read_now_) return last_update_;  // due already
     const bool timed = std::any_of(pads_.begin(), pads_.end(), [](const Pad& p) { return p.timed; });
-#ifdef _WIN32
-    if (pads_.empty() && look_until_ < last_update_) return last_update_ + kLookEveryMs;
-#endif
+    if (look_for_pads_ && pads_.empty() && look_until_ < last_update_) return last_update_ + kLookEveryMs;
     if (!timed && look_until_ < last_update_) return -1;
     return last_update_ + kUpdateEveryMs;
 }

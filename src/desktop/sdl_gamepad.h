@@ -18,10 +18,13 @@
 // A pad plugged in is noticed by a DeviceWatch, whose wake-up makes the loop
 // read on the timer for a few seconds, until SDL has seen it (and the first
 // seconds of a pad with a node are read so too). Everything but the watches'
-// callbacks runs on the event thread.
-//   - Windows has neither watch (they are Linux's, in linux/): every pad is
-//     read on the timer, and while none is open SDL is asked every
-//     kLookEveryMs whether one has come.
+// callbacks runs on the event thread. The watches are Linux's (pad_watches.h).
+//   - Where there are none (Windows among them), every pad is read on the
+//     timer, and while none is open SDL is asked every kLookEveryMs whether
+//     one has come.
+//   - A watch that stops on an error says so once: the node watch's pads are
+//     read on the timer from then on, and when the device watch stops, new
+//     pads are looked for every kLookEveryMs.
 #pragma once
 
 #include "toolkit/backend.h"
@@ -40,8 +43,7 @@ union SDL_Event;
 
 namespace kelda {
 
-class DeviceWatch;
-class NodeWatch;
+class PadWatches;
 
 class SdlGamepads {
 public:
@@ -54,12 +56,10 @@ public:
     // After a device watch notice, or a pad with a node opened, the pads are
     // read on the timer this long.
     static constexpr int kLookForMs = 3000;
-#ifdef _WIN32
     // With no device watch: how often a game with no pad asks for a new one.
     static constexpr int kLookEveryMs = 1000;
-#endif
 
-    // What a watch that cannot start says, once, on its way out: the pads
+    // What a watch that cannot start or has stopped says, once: the pads
     // work on without it.
     using Notice = std::function<void(const std::string&)>;
 
@@ -91,6 +91,7 @@ private:
     void open(int device_index, int64_t now_ms);
     bool watch_node(SDL_GameController* controller, int32_t id);
     void push_wake(int kind, int32_t id) const;
+    void watch_stopped(int kind);
     void say(const std::string& what) const;
     void close(int32_t id, std::deque<InputEvent>& out);
     Pad* find(int32_t id);
@@ -104,11 +105,9 @@ private:
     std::vector<InputEvent> mapped_;
     int64_t last_update_ = 0;
     int64_t look_until_ = -1;
-    bool read_now_ = false;  // input has come on a node
-#ifndef _WIN32
-    std::unique_ptr<NodeWatch> nodes_;  // made for the first pad with a node
-    std::unique_ptr<DeviceWatch> watch_;
-#endif
+    bool read_now_ = false;       // input has come on a node
+    bool look_for_pads_ = false;  // nothing tells of new pads: SDL is asked every kLookEveryMs
+    std::unique_ptr<PadWatches> watches_;
 };
 
 }  // namespace kelda

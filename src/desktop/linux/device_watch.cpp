@@ -45,8 +45,11 @@ std::vector<DeviceWatch::Folder> DeviceWatch::input_devices() {
     return {{"/dev/input", {"event", "js"}}, {"/dev", {"hidraw", "input"}}};
 }
 
-DeviceWatch::DeviceWatch(std::vector<Folder> folders, Changed changed)
-    : folders_(std::move(folders)), watches_(folders_.size(), -1), changed_(std::move(changed)) {
+DeviceWatch::DeviceWatch(std::vector<Folder> folders, Changed changed, Stopped stopped)
+    : folders_(std::move(folders)),
+      watches_(folders_.size(), -1),
+      changed_(std::move(changed)),
+      stopped_(std::move(stopped)) {
     // Without notices or a thread of its own, pads plugged in later go unseen.
     inotify_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (inotify_ < 0 || pipe2(stop_, O_CLOEXEC) != 0) {
@@ -55,8 +58,10 @@ DeviceWatch::DeviceWatch(std::vector<Folder> folders, Changed changed)
     }
     watch_new_folders();
     try {
+        running_ = true;
         thread_ = std::thread([this] { run(); });
     } catch (const std::system_error& e) {  // at the process limit, say
+        running_ = false;
         failure_ = std::string("cannot start its thread: ") + e.code().message();
     }
 }
@@ -83,6 +88,9 @@ void DeviceWatch::run() {
         pollfd fds[2] = {{inotify_, POLLIN, 0}, {stop_[0], POLLIN, 0}};
         if (poll(fds, 2, -1) < 0) {
             if (errno == EINTR) continue;
+            failure_ = std::string("stopped: ") + std::strerror(errno);
+            running_ = false;
+            if (stopped_) stopped_();
             return;
         }
         if (fds[1].revents) return;

@@ -6,6 +6,7 @@
 // The callback runs on the watch's own thread.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <string>
 #include <thread>
@@ -20,8 +21,11 @@ public:
         std::vector<std::string> prefixes;  // the names that count, by their beginning
     };
     using Changed = std::function<void(const std::string& name)>;
+    using Stopped = std::function<void()>;
 
-    DeviceWatch(std::vector<Folder> folders, Changed changed);
+    // `stopped` is called back, on the watch's thread, when the watch ends
+    // on an error: it has then stopped, and `failure` says why.
+    DeviceWatch(std::vector<Folder> folders, Changed changed, Stopped stopped = {});
     ~DeviceWatch();
     DeviceWatch(const DeviceWatch&) = delete;
     DeviceWatch& operator=(const DeviceWatch&) = delete;
@@ -30,9 +34,9 @@ public:
     // raw HID nodes that SDL reads some pads through.
     static std::vector<Folder> input_devices();
 
-    // False when the watch could not start (no inotify, no thread): it then
-    // never calls back, and `failure` says why.
-    bool running() const { return thread_.joinable(); }
+    // False when the watch could not start (no inotify, no thread) or has
+    // stopped on an error: it then never calls back, and `failure` says why.
+    bool running() const { return running_; }
     const std::string& failure() const { return failure_; }
 
 private:
@@ -42,9 +46,11 @@ private:
     std::vector<Folder> folders_;
     std::vector<int> watches_;  // by folder; -1 while it is not watched
     Changed changed_;
+    Stopped stopped_;
     int inotify_ = -1;
     int stop_[2] = {-1, -1};
-    std::string failure_;
+    std::string failure_;  // written before running_ goes false
+    std::atomic<bool> running_{false};
     std::thread thread_;
 };
 

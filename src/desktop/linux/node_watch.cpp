@@ -36,8 +36,8 @@ void empty(int fd) {
 
 }  // namespace
 
-NodeWatch::NodeWatch(Input input, Gone gone, int quiet_ms)
-    : input_(std::move(input)), gone_(std::move(gone)), quiet_ms_(std::max(quiet_ms, 0)) {
+NodeWatch::NodeWatch(Input input, Gone gone, int quiet_ms, Stopped stopped)
+    : input_(std::move(input)), gone_(std::move(gone)), stopped_(std::move(stopped)), quiet_ms_(std::max(quiet_ms, 0)) {
     // Without a thread every pad is read on the timer.
     if (pipe2(poke_, O_CLOEXEC | O_NONBLOCK) != 0) {
         failure_ = std::string("no pipe to wake its thread: ") + std::strerror(errno);
@@ -45,8 +45,10 @@ NodeWatch::NodeWatch(Input input, Gone gone, int quiet_ms)
         return;
     }
     try {
+        running_ = true;
         thread_ = std::thread([this] { run(); });
     } catch (const std::system_error& e) {  // at the process limit, say
+        running_ = false;
         failure_ = std::string("cannot start its thread: ") + e.code().message();
     }
 }
@@ -67,14 +69,14 @@ NodeWatch::~NodeWatch() {
 }
 
 bool NodeWatch::open(int id, const std::string& path) {
-    if (!thread_.joinable() || path.empty() || path[0] != '/') return false;
+    if (!running() || path.empty() || path[0] != '/') return false;
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     return fd >= 0 && add(id, fd);
 }
 
 bool NodeWatch::add(int id, int fd) {
     if (fd < 0) return false;
-    if (!thread_.joinable()) {
+    if (!running()) {
         close(fd);
         return false;
     }
@@ -179,6 +181,9 @@ void NodeWatch::run() {
         if (!gather(fds, ids, quiet)) return;
         if (poll(fds.data(), fds.size(), quiet ? ms_until(heed_from, now) : -1) < 0) {
             if (errno == EINTR) continue;
+            failure_ = std::string("stopped: ") + std::strerror(errno);
+            running_ = false;
+            if (stopped_) stopped_();
             return;
         }
         if (fds[0].revents) empty(poke_[0]);

@@ -15,6 +15,7 @@
 // own thread; everything else is called from one other thread.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -30,8 +31,11 @@ public:
     static constexpr int kQuietMs = 5;
     using Input = std::function<void()>;
     using Gone = std::function<void(int id)>;
+    using Stopped = std::function<void()>;
 
-    NodeWatch(Input input, Gone gone, int quiet_ms = kQuietMs);
+    // `stopped` is called back, on the watch's thread, when the watch ends
+    // on an error: it has then stopped, and `failure` says why.
+    NodeWatch(Input input, Gone gone, int quiet_ms = kQuietMs, Stopped stopped = {});
     ~NodeWatch();
     NodeWatch(const NodeWatch&) = delete;
     NodeWatch& operator=(const NodeWatch&) = delete;
@@ -47,9 +51,9 @@ public:
     void remove(int id);
     // How many descriptors are watched.
     size_t size() const;
-    // False when the watch could not start its thread: every pad is then read
-    // on the timer, and `failure` says why.
-    bool running() const { return thread_.joinable(); }
+    // False when the watch could not start its thread or has stopped on an
+    // error: every pad is then read on the timer, and `failure` says why.
+    bool running() const { return running_; }
     const std::string& failure() const { return failure_; }
 
 private:
@@ -65,13 +69,15 @@ private:
 
     Input input_;
     Gone gone_;
+    Stopped stopped_;
     const int quiet_ms_;
     mutable std::mutex mutex_;  // guards what follows
     std::vector<Node> nodes_;
     std::vector<int> closing_;  // removed, to be closed by the thread
     bool stopping_ = false;
     int poke_[2] = {-1, -1};  // wakes the thread to look at the list again
-    std::string failure_;
+    std::string failure_;  // written before running_ goes false
+    std::atomic<bool> running_{false};
     std::thread thread_;
 };
 

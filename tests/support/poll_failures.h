@@ -1,0 +1,18 @@
+// Makes poll() fail with ENOMEM while it is on, as a watch's poll() may fail
+// in earnest (poll_failures.cpp, linked into the unit tests).
+#pragma once
+
+namespace kelda::testing {
+
+void fail_polls(bool on);
+
+// Holds poll() failing for its scope.
+class PollsFail {
+public:
+    PollsFail() { fail_polls(true); }
+    ~PollsFail() { fail_polls(false); }
+    PollsFail(const PollsFail&) = delete;
+    PollsFail& operator=(const PollsFail&) = delete;
+};
+
+}  // namespace kelda::testing
