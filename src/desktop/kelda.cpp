@@ -12,6 +12,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <string>
@@ -56,6 +57,8 @@ std::string with_memory_in_words(std::string text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::strcmp(argv[1], kelda::kBoxArgument) == 0) return kelda::run_box_process(argv[2], argv[3]);
+    kelda::remember_program(argc > 0 ? argv[0] : nullptr);
     const kelda::Assets assets = kelda::embedded_assets();
     const kelda::WindowDescription layout = kelda::parse_window_description(assets.description());
     if (const kelda::Asked asked = kelda::asked_of(argc, argv); asked != kelda::Asked::Play) {

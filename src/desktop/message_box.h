@@ -26,6 +26,16 @@ void tell(const std::string& title, const std::string& text);
 // The box on its own: the part that each operating system does.
 void show_box_apart(const std::string& title, const std::string& text, SDL_Window* parent);
 
+// The program's first argument when it is started as the box's own process
+// (posix/message_box.cpp starts the program itself so): the entry then runs
+// run_box_process with the title and the text that follow, and ends.
+inline constexpr char kBoxArgument[] = "--error-box";
+// Called by the entry with its argv[0] before anything else: the box's
+// process is started from the same program.
+void remember_program(const char* argv0);
+// The box's own process: shows the box and gives the exit code.
+int run_box_process(const char* title, const char* text);
+
 // `text` with every line longer than `width` characters (UTF-8) broken: after
 // the last blank that leaves a line within it (the blank dropped), else after
 // the last '/' (a path at its separators), else at `width` itself.

@@ -24,4 +24,12 @@ void tell(const std::string& title, const std::string& text) {
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), shown.c_str(), nullptr);
 }
 
+// The box never has a process of its own here.
+void remember_program(const char*) {}
+
+int run_box_process(const char* title, const char* text) {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title, text, nullptr);
+    return 0;
+}
+
 }  // namespace kelda

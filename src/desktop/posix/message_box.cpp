@@ -6,7 +6,7 @@
 #include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/prctl.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +15,11 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <system_error>
+#include <thread>
+
+extern char** environ;
 
 namespace kelda {
 
@@ -23,7 +28,8 @@ namespace {
 constexpr int kEndingSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 volatile sig_atomic_t g_signal = 0;
-int g_wake = -1;  // the write end of the pipe that wakes the waiting game
+int g_wake = -1;          // the write end of the pipe that wakes the waiting game
+std::string g_program;    // the program's own file, which the box's process runs
 
 void take_signal(int signal) {
     g_signal = signal;
@@ -34,8 +40,8 @@ void take_signal(int signal) {
     errno = saved;
 }
 
-// In the box's process: a signal (the game's death among them) takes down
-// the whole group, SDL's own child that draws the box included.
+// In the box's process: a signal, or the game's end, takes down the whole
+// group, SDL's own child that draws the box included.
 void end_the_group(int) { kill(0, SIGKILL); }
 
 // SDL's box takes the locale from the environment; one whose characters are
@@ -51,29 +57,118 @@ void use_utf8_locale() {
     }
 }
 
-[[noreturn]] void run_box(pid_t game, const std::string& title, const std::string& text, SDL_Window* parent) {
-    setpgid(0, 0);  // a group of its own: Ctrl+C reaches the game, which takes the box down
-    struct sigaction end{};
-    end.sa_handler = end_the_group;
-    sigaction(SIGTERM, &end, nullptr);
-    signal(SIGINT, SIG_DFL);
-    signal(SIGHUP, SIG_DFL);
-    prctl(PR_SET_PDEATHSIG, SIGTERM);
-    if (getppid() != game) _exit(1);  // the game has gone already
-    use_utf8_locale();
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), parent);
-    _exit(0);
+// The box's standard input is a pipe whose other end only the game holds:
+// it hangs up when the game ends, however it ends.
+void end_with_the_game() {
+    for (;;) {
+        pollfd game{STDIN_FILENO, POLLIN, 0};
+        if (poll(&game, 1, -1) < 0 && errno == EINTR) continue;
+        char byte;
+        if (read(STDIN_FILENO, &byte, 1) > 0) continue;  // nothing is written; read all the same
+        end_the_group(0);
+    }
+}
+
+bool set_flags(int fd, bool nonblocking) {
+    const int fd_flags = fcntl(fd, F_GETFD);
+    if (fd_flags < 0 || fcntl(fd, F_SETFD, fd_flags | FD_CLOEXEC) != 0) return false;
+    if (!nonblocking) return true;
+    const int fl_flags = fcntl(fd, F_GETFL);
+    return fl_flags >= 0 && fcntl(fd, F_SETFL, fl_flags | O_NONBLOCK) == 0;
+}
+
+// A pipe whose ends close when the program is replaced (and, when asked,
+// whose reads and writes never wait).
+bool make_pipe(int ends[2], bool nonblocking) {
+    if (pipe(ends) != 0) return false;
+    if (set_flags(ends[0], nonblocking) && set_flags(ends[1], nonblocking)) return true;
+    close(ends[0]);
+    close(ends[1]);
+    return false;
+}
+
+// Starts the program itself as the box's process: in a group of its own
+// (Ctrl+C reaches the game, which takes the box down), the ending signals at
+// their defaults, none blocked, its standard input the read end of `life`.
+// Between the fork and the exec nothing runs but what posix_spawn does, as
+// the other threads of the game (the sound, the pads' watches) may hold any
+// lock at that moment. 0 when it cannot be started.
+pid_t spawn_box(const std::string& title, const std::string& text, int life_read) {
+    if (g_program.empty()) return 0;
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attributes;
+    if (posix_spawn_file_actions_init(&actions) != 0) return 0;
+    if (posix_spawnattr_init(&attributes) != 0) {
+        posix_spawn_file_actions_destroy(&actions);
+        return 0;
+    }
+    sigset_t defaults, none;
+    sigemptyset(&defaults);
+    for (int signal : kEndingSignals) sigaddset(&defaults, signal);
+    sigemptyset(&none);
+    pid_t box = 0;
+    char* const argv[] = {const_cast<char*>(g_program.c_str()), const_cast<char*>(kBoxArgument),
+                          const_cast<char*>(title.c_str()), const_cast<char*>(text.c_str()), nullptr};
+    if (posix_spawn_file_actions_adddup2(&actions, life_read, STDIN_FILENO) == 0 &&
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF |
+                                                  POSIX_SPAWN_SETSIGMASK) == 0 &&
+        posix_spawnattr_setpgroup(&attributes, 0) == 0 && posix_spawnattr_setsigdefault(&attributes, &defaults) == 0 &&
+        posix_spawnattr_setsigmask(&attributes, &none) == 0 &&
+        posix_spawn(&box, g_program.c_str(), &actions, &attributes, argv, environ) != 0)
+        box = 0;
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    return box;
 }
 
 }  // namespace
 
-// The box is shown by a child process, which the game waits for while it
-// heeds its ending signals: one of them takes the box down, and then reaches
-// the game as it would have without the box (its handler then, or its
-// default action).
+// The program's file: argv[0] as it stands when it names one, else the
+// name in the program's own folder (SDL finds that from the running file).
+void remember_program(const char* argv0) {
+    if (!argv0 || !*argv0) return;
+    const char* slash = std::strrchr(argv0, '/');
+    if (slash) {
+        g_program = argv0;
+        return;
+    }
+    if (char* base = SDL_GetBasePath()) {
+        g_program = std::string(base) + argv0;
+        SDL_free(base);
+    }
+}
+
+int run_box_process(const char* title, const char* text) {
+    struct sigaction end{};
+    end.sa_handler = end_the_group;
+    sigemptyset(&end.sa_mask);
+    sigaction(SIGTERM, &end, nullptr);
+    try {
+        std::thread(end_with_the_game).detach();
+    } catch (const std::system_error&) {
+        // At the process limit: the box is shown all the same, and the
+        // game's ending signals still take it down; only a game killed
+        // outright leaves it up.
+    }
+    use_utf8_locale();
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title, text, nullptr);
+    _exit(0);  // the watching thread stays in its poll()
+}
+
+// The box is shown by a process of its own, which the game waits for while
+// it heeds its ending signals: one of them takes the box down, and then
+// reaches the game as it would have without the box (its handler then, or
+// its default action). Where no such process can be started, the box is
+// shown in the game's own.
 void show_box_apart(const std::string& title, const std::string& text, SDL_Window* parent) {
-    int wake[2];
-    if (pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) {
+    int wake[2], life[2];
+    if (!make_pipe(wake, true)) {
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), parent);
+        return;
+    }
+    if (!make_pipe(life, false)) {
+        close(wake[0]);
+        close(wake[1]);
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), parent);
         return;
     }
@@ -88,13 +183,11 @@ void show_box_apart(const std::string& title, const std::string& text, SDL_Windo
         if (before[i].sa_handler == SIG_IGN) sigaction(kEndingSignals[i], &before[i], nullptr);
     }
 
-    const pid_t game = getpid();
-    const pid_t box = fork();
-    if (box == 0) run_box(game, title, text, parent);
-    if (box < 0) {
+    const pid_t box = spawn_box(title, text, life[0]);
+    close(life[0]);
+    if (box <= 0) {
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), parent);
     } else {
-        setpgid(box, box);  // at once, so that the group is there to end
         for (;;) {
             int status;
             const pid_t done = waitpid(box, &status, WNOHANG);
@@ -110,6 +203,7 @@ void show_box_apart(const std::string& title, const std::string& text, SDL_Windo
             poll(&woken, 1, 100);  // a signal wakes it; the box's end is looked for this often
         }
     }
+    close(life[1]);
 
     for (int i = 0; i < 3; ++i) sigaction(kEndingSignals[i], &before[i], nullptr);
     g_wake = -1;
