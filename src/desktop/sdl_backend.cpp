@@ -217,6 +217,15 @@ SDL_Surface* SdlBackend::drawable(SDL_Surface* area) {
     if (!staging_ || staging_->w != area->w || staging_->h != area->h) {
         if (staging_) SDL_FreeSurface(staging_);
         staging_ = SDL_CreateRGBSurfaceWithFormat(0, area->w, area->h, 32, SDL_PIXELFORMAT_RGB888);
+        // Without it the picture stays as it was, and each repaint tries
+        // again; the first that can draw draws the whole window.
+        if (!staging_ && !staging_told_)
+            notice_(std::string("the picture cannot be drawn for now: no surface to convert it in: ") + SDL_GetError());
+        if (!staging_) staging_told_ = staging_missed_ = true;
+        if (staging_ && staging_missed_) {
+            staging_missed_ = false;
+            redraw();
+        }
     }
     return staging_;
 }
@@ -319,7 +328,14 @@ bool SdlBackend::boxed(const SDL_Surface* screen) const {
 int SdlBackend::factor() const { return placement().factor; }
 
 void SdlBackend::set_full_screen(bool on) {
-    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        if (!full_screen_told_) {  // the window stays as it is
+            full_screen_told_ = true;
+            notice_(std::string(on ? "full screen cannot be had: " : "the window cannot leave full screen: ") +
+                    SDL_GetError());
+        }
+        return;
+    }
     full_screen_ = on;
     if (!on) {
         if (area_) SDL_FreeSurface(area_);

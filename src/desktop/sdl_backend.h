@@ -156,6 +156,9 @@ private:
     SDL_Cursor* arrow_ = nullptr;
     std::function<void(const std::string&)> notice_;  // one line on stderr, under the caption
     bool destroyed_told_ = false;
+    bool full_screen_told_ = false;  // a failed switch is said once
+    bool staging_told_ = false;      // so is a staging surface that cannot be had
+    bool staging_missed_ = false;    // a repaint went undrawn for want of one
     Mixer mixer_;
     MixerCues cues_{mixer_};
     std::unique_ptr<class AudioOutput> audio_;
