@@ -26,13 +26,18 @@ set(layers
   "rules|src/main.*|${sdl}|${emscripten}|${posix}|${windows}|${x11}|${desktop}|${web}"
   "toolkit|src/toolkit/*|${sdl}|${emscripten}|${posix}|${windows}|${x11}|${desktop}|${web}|${rules}|${assets}"
   "assets|src/assets/*|${sdl}|${emscripten}|${posix}|${windows}|${x11}|${desktop}|${web}|${rules}"
-  "desktop|src/desktop/*|${emscripten}|${posix}|${windows}|${x11}|${web}|\"desktop/(x11|posix|windows|generic)/[^\"]*\""
+  "desktop|src/desktop/*|${emscripten}|${posix}|${windows}|${x11}|${web}|${systems}"
   "desktop/linux|src/desktop/linux/*|${emscripten}|${windows}|${web}|\"desktop/(windows|generic)/[^\"]*\""
   "desktop/x11|src/desktop/x11/*|${emscripten}|${linux}|${windows}|${web}|\"desktop/(linux|windows|generic)/[^\"]*\""
-  "desktop/posix|src/desktop/posix/*|${emscripten}|<linux/[^>]*>|${x11}|${windows}|${web}|\"desktop/(linux|x11|windows|generic)/[^\"]*\""
+  "desktop/posix|src/desktop/posix/*|${emscripten}|${linux}|${x11}|${windows}|${web}|\"desktop/(linux|x11|windows|generic)/[^\"]*\""
   "desktop/windows|src/desktop/windows/*|${emscripten}|${posix}|${linux}|<X11/[^>]*>|${web}|\"desktop/(linux|x11|posix|generic)/[^\"]*\""
   "desktop/generic|src/desktop/generic/*|${emscripten}|${posix}|${linux}|${x11}|${windows}|${web}|${systems}"
   "web|src/web/*|${sdl}|${posix}|${windows}|${x11}|${desktop}")
+
+# The files that serve every system alike, where no #if may ask which system
+# it is: what differs goes into a system's folder, behind a role's header.
+set(system_blind "src/main.*" "src/toolkit/*" "src/desktop/*" "src/desktop/generic/*")
+set(system_macros "_WIN32|_WIN64|__CYGWIN__|__MINGW32__|__MINGW64__|_MSC_VER|__linux__|__linux|__gnu_linux__|__ANDROID__|__APPLE__|__MACH__|__unix__|__unix|__FreeBSD__|__NetBSD__|__OpenBSD__|__DragonFly__|__sun|__HAIKU__|__EMSCRIPTEN__")
 
 if(NOT ROOT)
   message(FATAL_ERROR "check_layers: give -DROOT=<the project's folder>")
@@ -60,6 +65,21 @@ foreach(layer ${layers})
   endforeach()
 endforeach()
 
+foreach(pattern ${system_blind})
+  file(GLOB files RELATIVE "${ROOT}" "${ROOT}/${pattern}")
+  foreach(file ${files})
+    if(IS_DIRECTORY "${ROOT}/${file}" OR NOT file MATCHES "\\.(h|hpp|cpp|cc|c)$")
+      continue()
+    endif()
+    file(STRINGS "${ROOT}/${file}" lines REGEX "^[ \t]*#[ \t]*(if|ifdef|ifndef|elif|elifdef|elifndef)[ \t(!]")
+    foreach(line ${lines})
+      if(line MATCHES "(^|[^A-Za-z0-9_])(${system_macros})([^A-Za-z0-9_]|$)")
+        string(APPEND faults "\n  ${file}: ${line} (a file shared by every system asks which it is)")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
 if(faults)
-  message(FATAL_ERROR "An include crosses a layer:${faults}")
+  message(FATAL_ERROR "An include crosses a layer, or a shared file asks for its system:${faults}")
 endif()

@@ -5,14 +5,17 @@
 # twin in generic/: the first chosen folder that has the role's .cpp answers
 # it, generic/ when none does. Every other file of a chosen folder (a role's
 # helpers) is built too.
-#   kelda_desktop_sources(<variable>) sets <variable> to the chosen files.
+#   kelda_desktop_sources(<variable> [<folder>...]) sets <variable> to the
+#   files chosen from the given folders, by default the target system's.
 # KELDA_DESKTOP_SYSTEM=generic builds the desktop on the generic twins and
 # SDL alone, as a system that the game has no folder for would.
 
 set(KELDA_DESKTOP_SYSTEM "" CACHE STRING "generic: the desktop on SDL alone, whatever the system")
 
 function(kelda_desktop_sources out)
-  if(KELDA_DESKTOP_SYSTEM STREQUAL "generic")
+  if(ARGN)
+    set(folders ${ARGN})
+  elseif(KELDA_DESKTOP_SYSTEM STREQUAL "generic")
     set(folders generic)
   elseif(KELDA_DESKTOP_SYSTEM)
     message(FATAL_ERROR "KELDA_DESKTOP_SYSTEM is generic or empty, not ${KELDA_DESKTOP_SYSTEM}")

@@ -1,6 +1,7 @@
 # The layer check must catch each kind of include that crosses a layer, and
-# let the same tree through without it. Each case plants one include in a
-# small tree of its own and runs the check on it.
+# each #if on a system in a file that every system shares, and let the same
+# tree through without it. Each case plants one line in a small tree of its
+# own and runs the check on it.
 #   cmake -DCHECK=<check_layers.cmake> -DWORK=<scratch folder> -P planted.cmake
 
 # file|include that it may not have
@@ -19,6 +20,8 @@ set(cases
   "src/desktop/sdl_backend.cpp|<fcntl.h>"
   "src/desktop/wave.cpp|\"web/web_keys.h\""
   "src/desktop/linux/node_watch.cpp|<windows.h>"
+  "src/desktop/posix/small_file.cpp|<sys/inotify.h>"
+  "src/desktop/posix/small_file.cpp|<linux/input.h>"
   "src/desktop/sdl_backend.cpp|<SDL_syswm.h>"
   "src/desktop/sdl_backend.cpp|\"desktop/x11/xft_dpi.h\""
   "src/desktop/generic/video_start.cpp|<unistd.h>"
@@ -28,6 +31,13 @@ set(cases
   "src/desktop/windows/small_file.cpp|<fcntl.h>"
   "src/web/web_backend.cpp|<SDL.h>"
   "src/web/web_keys.cpp|\"desktop/keys.h\"")
+
+# file|a line that asks which system it is built for
+set(asking
+  "src/desktop/sdl_backend.cpp|#ifdef _WIN32"
+  "src/desktop/sdl_backend.cpp|#if defined(__linux__) && !defined(__ANDROID__)"
+  "src/desktop/generic/video_start.cpp|#ifndef __APPLE__"
+  "src/toolkit/frame.h|#  elif __EMSCRIPTEN__")
 
 function(plant_tree root)
   file(REMOVE_RECURSE "${root}")
@@ -72,6 +82,26 @@ foreach(case ${cases})
     string(APPEND missed "\n  ${file} including ${include}")
   endif()
 endforeach()
+foreach(case ${asking})
+  string(REPLACE "|" ";" fields "${case}")
+  list(GET fields 0 file)
+  list(GET fields 1 line)
+  plant_tree("${root}")
+  file(APPEND "${root}/${file}" "${line}\n#endif\n")
+  run_check("${root}" code out)
+  string(FIND "${out}" "${file}: ${line}" named)
+  if(code EQUAL 0 OR named EQUAL -1)
+    string(APPEND missed "\n  ${file} asking ${line}")
+  endif()
+endforeach()
+# What a system folder asks of its own system, and a shared file's other #ifs, pass.
+plant_tree("${root}")
+file(APPEND "${root}/src/desktop/windows/small_file.cpp" "#ifndef WM_DPICHANGED\n#endif\n#ifdef _WIN64\n#endif\n")
+file(APPEND "${root}/src/desktop/sdl_backend.cpp" "#if SDL_VERSION_ATLEAST(2, 26, 0)\n#endif\n")
+run_check("${root}" code out)
+if(NOT code EQUAL 0)
+  string(APPEND missed "\n  (a tree with only allowed #ifs refused: ${out})")
+endif()
 if(missed)
   message(FATAL_ERROR "The layer check let these through:${missed}")
 endif()
