@@ -7,7 +7,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,16 +14,17 @@ namespace kelda {
 
 class PadWatches {
 public:
+    // A watch that stops on an error wakes its owner once more, as a device
+    // made or input on a node would: stopped() then says why.
     enum class Wake {
-        DeviceCame,   // a device file was made: SDL sees the pad at a reading soon
-        NodeInput,    // input on a pad's node: read the pads now
-        NodeGone,     // a pad's node failed (the pad's id comes with it)
-        NodesFailed,  // the node watch has stopped: every pad is read on the timer
-        DevicesFailed,  // the device watch has stopped: pads plugged in later go unseen
+        DeviceCame,  // a device file was made: SDL sees the pad at a reading soon
+        NodeInput,   // input on a pad's node: read the pads now
+        NodeGone,    // a pad's node failed (the pad's id comes with it)
     };
-    using Woken = std::function<void(Wake wake, int32_t id)>;
+    // Called back with `context` on a watch's thread.
+    using Woken = void (*)(void* context, Wake wake, int32_t id);
 
-    explicit PadWatches(Woken woken);
+    PadWatches(Woken woken, void* context);
     ~PadWatches();
     PadWatches(const PadWatches&) = delete;
     PadWatches& operator=(const PadWatches&) = delete;
@@ -40,11 +40,15 @@ public:
     bool watch_node(int32_t id, const char* path, std::string& why);
     // Stops watching the pad's node.
     void forget_node(int32_t id);
-    // Why a watch stopped, after its Wake::NodesFailed or Wake::DevicesFailed.
-    std::string failure(Wake wake) const;
+    // Why the watch that woke with `wake` (DeviceCame: the device watch,
+    // NodeInput: the node watch) has stopped; null while it runs. Told once:
+    // a stopped watch is not made again.
+    const char* stopped(Wake wake);
+
+    // What the system's twin keeps.
+    struct Watches;
 
 private:
-    struct Watches;
     std::unique_ptr<Watches> watches_;
 };
 

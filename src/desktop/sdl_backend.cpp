@@ -208,6 +208,15 @@ SdlBackend::~SdlBackend() {
 
 int64_t SdlBackend::now_ms() { return static_cast<int64_t>(SDL_GetTicks64()); }
 
+// Says `what` and SDL's word on it, unless `told` says that it has been said.
+[[gnu::always_inline]] inline void SdlBackend::tell_once(bool& told, const char* what) {
+    if (told) return;
+    told = true;
+    std::string text(what);
+    text += SDL_GetError();
+    notice_(text);
+}
+
 // The surface that frames are enlarged into: the picture's area of the
 // window surface when it is laid out as the frame is, else a staging surface
 // of its size that is blitted (converting) to it.
@@ -219,9 +228,10 @@ SDL_Surface* SdlBackend::drawable(SDL_Surface* area) {
         staging_ = SDL_CreateRGBSurfaceWithFormat(0, area->w, area->h, 32, SDL_PIXELFORMAT_RGB888);
         // Without it the picture stays as it was, and each repaint tries
         // again; the first that can draw draws the whole window.
-        if (!staging_ && !staging_told_)
-            notice_(std::string("the picture cannot be drawn for now: no surface to convert it in: ") + SDL_GetError());
-        if (!staging_) staging_told_ = staging_missed_ = true;
+        if (!staging_) {
+            tell_once(staging_told_, "the picture cannot be drawn for now: ");
+            staging_missed_ = true;
+        }
         if (staging_ && staging_missed_) {
             staging_missed_ = false;
             redraw();
@@ -328,14 +338,8 @@ bool SdlBackend::boxed(const SDL_Surface* screen) const {
 int SdlBackend::factor() const { return placement().factor; }
 
 void SdlBackend::set_full_screen(bool on) {
-    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-        if (!full_screen_told_) {  // the window stays as it is
-            full_screen_told_ = true;
-            notice_(std::string(on ? "full screen cannot be had: " : "the window cannot leave full screen: ") +
-                    SDL_GetError());
-        }
-        return;
-    }
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)  // it stays as it is
+        return tell_once(full_screen_told_, on ? "full screen cannot be had: " : "full screen cannot be left: ");
     full_screen_ = on;
     if (!on) {
         if (area_) SDL_FreeSurface(area_);

@@ -116,6 +116,7 @@ private:
     SDL_Surface* drawable(SDL_Surface* area);
     int fit_to_display(double dpi);
     void follow_dpi(int dpi);
+    void tell_once(bool& told, const char* what);
     void set_scale(int scale);
     void set_full_screen(bool on);
     void redraw();

@@ -79,7 +79,7 @@ void SdlGamepads::start() {
     if (started_) return;
     started_ = true;
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {  // keys and mouse only
-        say(std::string("gamepads are not read: ") + SDL_GetError());
+        say("gamepads are not read: ", SDL_GetError());
         return;
     }
     available_ = true;
@@ -88,15 +88,20 @@ void SdlGamepads::start() {
         wake_event_ = 0;  // no watches: pads plugged in later go unseen, all pads are read on the timer
         return;
     }
-    watches_ = std::make_unique<PadWatches>([this](Wake wake, int32_t id) { push_wake(static_cast<int>(wake), id); });
+    watches_ = std::make_unique<PadWatches>(
+        [](void* pads, Wake wake, int32_t id) { static_cast<SdlGamepads*>(pads)->push_wake(static_cast<int>(wake), id); },
+        this);
     std::string why;
     if (!watches_->watch_devices(why, look_for_pads_) && !look_for_pads_)  // never tried again
-        say("gamepads plugged in from now on go unseen: the device watch " + why);
+        say("gamepads plugged in from now on go unseen: the device watch ", why.c_str());
     // The pads plugged in already come as SDL_CONTROLLERDEVICEADDED events.
 }
 
-void SdlGamepads::say(const std::string& what) const {
-    if (notice_) notice_(what);
+void SdlGamepads::say(const char* what, const char* why) const {
+    if (!notice_) return;
+    std::string text(what);
+    text += why;
+    notice_(text);
 }
 
 // Called on the watches' threads: wake_event_ is set before they start.
@@ -132,20 +137,18 @@ bool SdlGamepads::watch_node(SDL_GameController* controller, int32_t id) {
     if (!watches_) return false;
     std::string why;
     const bool watched = watches_->watch_node(id, SDL_GameControllerPath(controller), why);
-    if (!why.empty()) say("gamepads are read on a timer: the node watch " + why);
+    if (!why.empty()) say("gamepads are read on a timer: the node watch ", why.c_str());
     return watched;
 }
 
-// A watch has stopped on an error (its wake-up came once, as its thread
+// A watch has stopped on an error (its last wake-up came as its thread
 // ended): said once, and the pads go on without it.
-void SdlGamepads::watch_stopped(int kind) {
-    if (kind == static_cast<int>(Wake::NodesFailed)) {
+void SdlGamepads::watch_stopped(Wake wake, const char* why) {
+    if (wake == Wake::NodeInput) {
         for (Pad& pad : pads_) pad.timed = true;
-        say("gamepads are read on a timer: the node watch " + watches_->failure(Wake::NodesFailed));
+        say("gamepads are read on a timer: the node watch ", why);
     } else {
-        look_for_pads_ = true;
-        say("gamepads plugged in from now on are looked for every second: the device watch " +
-            watches_->failure(Wake::DevicesFailed));
+        say("gamepads plugged in from now on go unseen: the device watch ", why);
     }
 }
 
@@ -153,7 +156,7 @@ void SdlGamepads::close(int32_t id, std::deque<InputEvent>& out) {
     Pad* pad = find(id);
     if (!pad) return;
     queue_mapped(mapped_, out, [pad](std::vector<InputEvent>& m) { pad->mapping.release_all(m); });
-    if (!pad->timed) watches_->forget_node(id);
+    if (!pad->timed) watches_->forget_node(id);  // nothing, once the watch has stopped
     SDL_GameControllerClose(pad->controller);
     pads_.erase(pads_.begin() + (pad - pads_.data()));
 }
@@ -167,7 +170,7 @@ bool SdlGamepads::take(const SDL_Event& e, int64_t now_ms, std::deque<InputEvent
         // the node failed otherwise, the pad is still read.
         if (wake == Wake::NodeGone)
             if (Pad* pad = find(static_cast<int32_t>(reinterpret_cast<intptr_t>(e.user.data1)))) pad->timed = true;
-        if (wake == Wake::NodesFailed || wake == Wake::DevicesFailed) watch_stopped(e.user.code);
+        if (const char* why = watches_->stopped(wake)) watch_stopped(wake, why);
         return true;
     }
     switch (e.type) {

@@ -23,10 +23,11 @@
 //     timer, and while none is open SDL is asked every kLookEveryMs whether
 //     one has come.
 //   - A watch that stops on an error says so once: the node watch's pads are
-//     read on the timer from then on, and when the device watch stops, new
-//     pads are looked for every kLookEveryMs.
+//     read on the timer from then on; pads plugged in after the device watch
+//     stopped go unseen, as when it cannot start.
 #pragma once
 
+#include "desktop/pad_watches.h"
 #include "toolkit/backend.h"
 #include "toolkit/pad_mapping.h"
 
@@ -43,7 +44,6 @@ union SDL_Event;
 
 namespace kelda {
 
-class PadWatches;
 
 class SdlGamepads {
 public:
@@ -91,8 +91,8 @@ private:
     void open(int device_index, int64_t now_ms);
     bool watch_node(SDL_GameController* controller, int32_t id);
     void push_wake(int kind, int32_t id) const;
-    void watch_stopped(int kind);
-    void say(const std::string& what) const;
+    void watch_stopped(PadWatches::Wake wake, const char* why);
+    void say(const char* what, const char* why) const;
     void close(int32_t id, std::deque<InputEvent>& out);
     Pad* find(int32_t id);
 

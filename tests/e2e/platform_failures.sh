@@ -81,11 +81,10 @@ touch "$KELDA_FAIL_STAGING"
 LD_PRELOAD="$PRELOAD" "$KELDA" >"$WORK/staging-stdout" 2>"$WORK/staging-stderr" &
 pid=$!
 win=$(wait_window Kelda)
-for _ in $(seq 100); do grep -q "no surface to convert it in" "$WORK/staging-stderr" && break; sleep 0.05; done
+for _ in $(seq 100); do grep -q "the picture cannot be drawn" "$WORK/staging-stderr" && break; sleep 0.05; done
 xdotool mousemove --window "$win" 10 10 click 1
 sleep 0.3
-[ "$(grep -c 'the picture cannot be drawn for now: no surface to convert it in: no surface, on purpose' \
-  "$WORK/staging-stderr")" = 1 ] || fail "staging: not said once: $(cat "$WORK/staging-stderr")"
+[ "$(grep -c 'the picture cannot be drawn for now: no surface, on purpose' "$WORK/staging-stderr")" = 1 ] || fail "staging: not said once: $(cat "$WORK/staging-stderr")"
 rm -f "$KELDA_FAIL_STAGING"
 click_at "$win" 338 32  # GAME: a repaint, which now draws the whole window
 # The case's corner, which no repaint of the game's own marks: drawn (many

@@ -1,6 +1,6 @@
-// A pad watch whose poll() fails stops for good: it calls back once to say
-// so, says why, and takes no node from then on (its pads are read on the
-// timer).
+// A pad watch whose poll() fails stops for good: it wakes its owner once
+// more (the node watch as input would, the device watch with no name), says
+// why, and takes no node from then on (its pads are read on the timer).
 #include "desktop/linux/device_watch.h"
 #include "desktop/linux/node_watch.h"
 
@@ -30,8 +30,8 @@ TEST(WatchFailures, AWatchWhosePollFailsStopsSaysWhyAndTakesNoMoreNodes) {
     const testing::ScratchDir scratch("kelda-watch-failures");
     ASSERT_TRUE(scratch.ok());
     std::atomic<int> stopped{0};
-    NodeWatch nodes([] {}, [](int) {}, NodeWatch::kQuietMs, [&] { ++stopped; });
-    DeviceWatch devices({{scratch.path(), {"event"}}}, [](const std::string&) {}, [&] { ++stopped; });
+    NodeWatch nodes([&] { ++stopped; }, [](int) {});
+    DeviceWatch devices({{scratch.path(), {"event"}}}, [&](const std::string& name) { stopped += name.empty(); });
     ASSERT_TRUE(nodes.running());
     ASSERT_TRUE(devices.running());
     int first[2], second[2];
@@ -46,7 +46,7 @@ TEST(WatchFailures, AWatchWhosePollFailsStopsSaysWhyAndTakesNoMoreNodes) {
         close(made);
         wait_for(stopped, 2);
     }
-    EXPECT_EQ(stopped, 2) << "each watch calls back once";
+    EXPECT_EQ(stopped, 2) << "each watch wakes its owner once as it stops";
     EXPECT_FALSE(nodes.running());
     EXPECT_FALSE(devices.running());
     EXPECT_EQ(nodes.failure(), "stopped: Cannot allocate memory");

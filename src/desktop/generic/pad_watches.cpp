@@ -7,7 +7,7 @@ namespace kelda {
 // whether a new one has come.
 struct PadWatches::Watches {};
 
-PadWatches::PadWatches(Woken) {}
+PadWatches::PadWatches(Woken, void*) {}
 PadWatches::~PadWatches() = default;
 
 bool PadWatches::watch_devices(std::string&, bool& look) {
@@ -17,6 +17,6 @@ bool PadWatches::watch_devices(std::string&, bool& look) {
 
 bool PadWatches::watch_node(int32_t, const char*, std::string&) { return false; }
 void PadWatches::forget_node(int32_t) {}
-std::string PadWatches::failure(Wake) const { return {}; }
+const char* PadWatches::stopped(Wake) { return nullptr; }
 
 }  // namespace kelda

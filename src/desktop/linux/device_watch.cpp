@@ -45,11 +45,8 @@ std::vector<DeviceWatch::Folder> DeviceWatch::input_devices() {
     return {{"/dev/input", {"event", "js"}}, {"/dev", {"hidraw", "input"}}};
 }
 
-DeviceWatch::DeviceWatch(std::vector<Folder> folders, Changed changed, Stopped stopped)
-    : folders_(std::move(folders)),
-      watches_(folders_.size(), -1),
-      changed_(std::move(changed)),
-      stopped_(std::move(stopped)) {
+DeviceWatch::DeviceWatch(std::vector<Folder> folders, Changed changed)
+    : folders_(std::move(folders)), watches_(folders_.size(), -1), changed_(std::move(changed)) {
     // Without notices or a thread of its own, pads plugged in later go unseen.
     inotify_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (inotify_ < 0 || pipe2(stop_, O_CLOEXEC) != 0) {
@@ -88,9 +85,11 @@ void DeviceWatch::run() {
         pollfd fds[2] = {{inotify_, POLLIN, 0}, {stop_[0], POLLIN, 0}};
         if (poll(fds, 2, -1) < 0) {
             if (errno == EINTR) continue;
+            // The thread ends on an error: the watch says so, and is
+            // stopped for good.
             failure_ = std::string("stopped: ") + std::strerror(errno);
             running_ = false;
-            if (stopped_) stopped_();
+            changed_(std::string());
             return;
         }
         if (fds[1].revents) return;

@@ -20,12 +20,11 @@ public:
         std::string path;                   // need not exist yet: it is watched once it does
         std::vector<std::string> prefixes;  // the names that count, by their beginning
     };
+    // Also called back, once and with no name, when the watch ends on an
+    // error: it has then stopped, and `failure` says why.
     using Changed = std::function<void(const std::string& name)>;
-    using Stopped = std::function<void()>;
 
-    // `stopped` is called back, on the watch's thread, when the watch ends
-    // on an error: it has then stopped, and `failure` says why.
-    DeviceWatch(std::vector<Folder> folders, Changed changed, Stopped stopped = {});
+    DeviceWatch(std::vector<Folder> folders, Changed changed);
     ~DeviceWatch();
     DeviceWatch(const DeviceWatch&) = delete;
     DeviceWatch& operator=(const DeviceWatch&) = delete;
@@ -46,7 +45,6 @@ private:
     std::vector<Folder> folders_;
     std::vector<int> watches_;  // by folder; -1 while it is not watched
     Changed changed_;
-    Stopped stopped_;
     int inotify_ = -1;
     int stop_[2] = {-1, -1};
     std::string failure_;  // written before running_ goes false

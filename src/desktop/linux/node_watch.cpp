@@ -36,8 +36,8 @@ void empty(int fd) {
 
 }  // namespace
 
-NodeWatch::NodeWatch(Input input, Gone gone, int quiet_ms, Stopped stopped)
-    : input_(std::move(input)), gone_(std::move(gone)), stopped_(std::move(stopped)), quiet_ms_(std::max(quiet_ms, 0)) {
+NodeWatch::NodeWatch(Input input, Gone gone, int quiet_ms)
+    : input_(std::move(input)), gone_(std::move(gone)), quiet_ms_(std::max(quiet_ms, 0)) {
     // Without a thread every pad is read on the timer.
     if (pipe2(poke_, O_CLOEXEC | O_NONBLOCK) != 0) {
         failure_ = std::string("no pipe to wake its thread: ") + std::strerror(errno);
@@ -181,9 +181,11 @@ void NodeWatch::run() {
         if (!gather(fds, ids, quiet)) return;
         if (poll(fds.data(), fds.size(), quiet ? ms_until(heed_from, now) : -1) < 0) {
             if (errno == EINTR) continue;
+            // The thread ends on an error: the watch says so, and is
+            // stopped for good.
             failure_ = std::string("stopped: ") + std::strerror(errno);
             running_ = false;
-            if (stopped_) stopped_();
+            input_();
             return;
         }
         if (fds[0].revents) empty(poke_[0]);

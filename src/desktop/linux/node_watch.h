@@ -31,11 +31,10 @@ public:
     static constexpr int kQuietMs = 5;
     using Input = std::function<void()>;
     using Gone = std::function<void(int id)>;
-    using Stopped = std::function<void()>;
 
-    // `stopped` is called back, on the watch's thread, when the watch ends
-    // on an error: it has then stopped, and `failure` says why.
-    NodeWatch(Input input, Gone gone, int quiet_ms = kQuietMs, Stopped stopped = {});
+    // When the watch ends on an error, `input` is called back once more:
+    // the watch has then stopped, and `failure` says why.
+    NodeWatch(Input input, Gone gone, int quiet_ms = kQuietMs);
     ~NodeWatch();
     NodeWatch(const NodeWatch&) = delete;
     NodeWatch& operator=(const NodeWatch&) = delete;
@@ -69,7 +68,6 @@ private:
 
     Input input_;
     Gone gone_;
-    Stopped stopped_;
     const int quiet_ms_;
     mutable std::mutex mutex_;  // guards what follows
     std::vector<Node> nodes_;

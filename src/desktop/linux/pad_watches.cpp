@@ -7,11 +7,31 @@ namespace kelda {
 
 struct PadWatches::Watches {
     Woken woken;
+    void* context;
     std::unique_ptr<DeviceWatch> devices;
     std::unique_ptr<NodeWatch> nodes;  // made for the first pad with a node
+    std::string failure;               // of a watch that has stopped
+    bool nodes_failed = false;         // the node watch stopped: not made again
 };
 
-PadWatches::PadWatches(Woken woken) : watches_(std::make_unique<Watches>()) { watches_->woken = std::move(woken); }
+namespace {
+
+using Watches = PadWatches::Watches;
+using Wake = PadWatches::Wake;
+
+std::unique_ptr<DeviceWatch> devices(const Watches& w) {
+    return std::make_unique<DeviceWatch>(DeviceWatch::input_devices(),
+                                         [&w](const std::string&) { w.woken(w.context, Wake::DeviceCame, -1); });
+}
+
+std::unique_ptr<NodeWatch> nodes(const Watches& w) {
+    return std::make_unique<NodeWatch>([&w] { w.woken(w.context, Wake::NodeInput, -1); },
+                                       [&w](int gone) { w.woken(w.context, Wake::NodeGone, gone); });
+}
+
+}  // namespace
+
+PadWatches::PadWatches(Woken woken, void* context) : watches_(new Watches{woken, context, nullptr, nullptr, {}}) {}
 
 PadWatches::~PadWatches() {
     watches_->devices.reset();  // their threads may be about to call back
@@ -20,10 +40,7 @@ PadWatches::~PadWatches() {
 
 bool PadWatches::watch_devices(std::string& why, bool& look) {
     look = false;
-    const Woken& woken = watches_->woken;
-    watches_->devices = std::make_unique<DeviceWatch>(
-        DeviceWatch::input_devices(), [&woken](const std::string&) { woken(Wake::DeviceCame, -1); },
-        [&woken] { woken(Wake::DevicesFailed, -1); });
+    watches_->devices = devices(*watches_);
     if (watches_->devices->running()) return true;
     why = watches_->devices->failure();  // never tried again: the pads plugged in already still play
     watches_->devices.reset();
@@ -31,12 +48,9 @@ bool PadWatches::watch_devices(std::string& why, bool& look) {
 }
 
 bool PadWatches::watch_node(int32_t id, const char* path, std::string& why) {
-    if (!path || path[0] != '/') return false;
+    if (!path || path[0] != '/' || watches_->nodes_failed) return false;
     if (!watches_->nodes) {
-        const Woken& woken = watches_->woken;
-        watches_->nodes = std::make_unique<NodeWatch>([&woken] { woken(Wake::NodeInput, -1); },
-                                                      [&woken](int gone) { woken(Wake::NodeGone, gone); },
-                                                      NodeWatch::kQuietMs, [&woken] { woken(Wake::NodesFailed, -1); });
+        watches_->nodes = nodes(*watches_);
         if (!watches_->nodes->running()) why = watches_->nodes->failure();
     }
     return watches_->nodes->open(id, path);  // never, without the watch's thread
@@ -46,10 +60,22 @@ void PadWatches::forget_node(int32_t id) {
     if (watches_->nodes) watches_->nodes->remove(id);
 }
 
-std::string PadWatches::failure(Wake wake) const {
-    if (wake == Wake::NodesFailed && watches_->nodes) return watches_->nodes->failure();
-    if (wake == Wake::DevicesFailed && watches_->devices) return watches_->devices->failure();
-    return {};
+// A stopped watch is let go (its thread has ended), with what it said.
+const char* PadWatches::stopped(Wake wake) {
+    std::unique_ptr<DeviceWatch>& devices = watches_->devices;
+    std::unique_ptr<NodeWatch>& nodes = watches_->nodes;
+    if (wake == Wake::DeviceCame && devices && !devices->running()) {
+        watches_->failure = devices->failure();
+        devices.reset();
+        return watches_->failure.c_str();
+    }
+    if (wake == Wake::NodeInput && nodes && !nodes->running()) {
+        watches_->failure = nodes->failure();
+        nodes.reset();
+        watches_->nodes_failed = true;
+        return watches_->failure.c_str();
+    }
+    return nullptr;
 }
 
 }  // namespace kelda

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -16,8 +17,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <system_error>
-#include <thread>
 
 extern char** environ;
 
@@ -29,7 +28,7 @@ constexpr int kEndingSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 volatile sig_atomic_t g_signal = 0;
 int g_wake = -1;          // the write end of the pipe that wakes the waiting game
-std::string g_program;    // the program's own file, which the box's process runs
+const char* g_program = nullptr;  // the program's argv[0]: the box's process runs it
 
 void take_signal(int signal) {
     g_signal = signal;
@@ -59,7 +58,7 @@ void use_utf8_locale() {
 
 // The box's standard input is a pipe whose other end only the game holds:
 // it hangs up when the game ends, however it ends.
-void end_with_the_game() {
+void* end_with_the_game(void*) {
     for (;;) {
         pollfd game{STDIN_FILENO, POLLIN, 0};
         if (poll(&game, 1, -1) < 0 && errno == EINTR) continue;
@@ -92,9 +91,10 @@ bool make_pipe(int ends[2], bool nonblocking) {
 // their defaults, none blocked, its standard input the read end of `life`.
 // Between the fork and the exec nothing runs but what posix_spawn does, as
 // the other threads of the game (the sound, the pads' watches) may hold any
-// lock at that moment. 0 when it cannot be started.
+// lock at that moment. The program is found as the shell found it: by
+// argv[0]'s path, or in PATH when it names none. 0 when it cannot be started.
 pid_t spawn_box(const std::string& title, const std::string& text, int life_read) {
-    if (g_program.empty()) return 0;
+    if (!g_program || !*g_program) return 0;
     posix_spawn_file_actions_t actions;
     posix_spawnattr_t attributes;
     if (posix_spawn_file_actions_init(&actions) != 0) return 0;
@@ -107,14 +107,14 @@ pid_t spawn_box(const std::string& title, const std::string& text, int life_read
     for (int signal : kEndingSignals) sigaddset(&defaults, signal);
     sigemptyset(&none);
     pid_t box = 0;
-    char* const argv[] = {const_cast<char*>(g_program.c_str()), const_cast<char*>(kBoxArgument),
+    char* const argv[] = {const_cast<char*>(g_program), const_cast<char*>(kBoxArgument),
                           const_cast<char*>(title.c_str()), const_cast<char*>(text.c_str()), nullptr};
     if (posix_spawn_file_actions_adddup2(&actions, life_read, STDIN_FILENO) == 0 &&
         posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF |
                                                   POSIX_SPAWN_SETSIGMASK) == 0 &&
         posix_spawnattr_setpgroup(&attributes, 0) == 0 && posix_spawnattr_setsigdefault(&attributes, &defaults) == 0 &&
         posix_spawnattr_setsigmask(&attributes, &none) == 0 &&
-        posix_spawn(&box, g_program.c_str(), &actions, &attributes, argv, environ) != 0)
+        posix_spawnp(&box, g_program, &actions, &attributes, argv, environ) != 0)
         box = 0;
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
@@ -123,33 +123,18 @@ pid_t spawn_box(const std::string& title, const std::string& text, int life_read
 
 }  // namespace
 
-// The program's file: argv[0] as it stands when it names one, else the
-// name in the program's own folder (SDL finds that from the running file).
-void remember_program(const char* argv0) {
-    if (!argv0 || !*argv0) return;
-    const char* slash = std::strrchr(argv0, '/');
-    if (slash) {
-        g_program = argv0;
-        return;
-    }
-    if (char* base = SDL_GetBasePath()) {
-        g_program = std::string(base) + argv0;
-        SDL_free(base);
-    }
-}
+void remember_program(const char* argv0) { g_program = argv0; }
 
 int run_box_process(const char* title, const char* text) {
     struct sigaction end{};
     end.sa_handler = end_the_group;
     sigemptyset(&end.sa_mask);
     sigaction(SIGTERM, &end, nullptr);
-    try {
-        std::thread(end_with_the_game).detach();
-    } catch (const std::system_error&) {
-        // At the process limit: the box is shown all the same, and the
-        // game's ending signals still take it down; only a game killed
-        // outright leaves it up.
-    }
+    // At the process limit the box is shown all the same, without the
+    // watch: the game's ending signals still take it down, and only a game
+    // killed outright leaves it up.
+    pthread_t watch;
+    if (pthread_create(&watch, nullptr, end_with_the_game, nullptr) == 0) pthread_detach(watch);
     use_utf8_locale();
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title, text, nullptr);
     _exit(0);  // the watching thread stays in its poll()
