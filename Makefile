@@ -45,11 +45,12 @@ CHECK_PACKAGES = libgtest-dev libsdl2-ttf-dev libfontconfig-dev libfreetype-dev 
                  librsvg2-dev libcairo2-dev libpng-dev
 # What the other tests need besides: a virtual X
 # server with input and screenshot tools and a window manager (full screen is
-# the window manager's to grant) for the end-to-end tests, and the packaging
+# the window manager's to grant) for the end-to-end tests (and a nested X
+# server, Xephyr, for two monitors), and the packaging
 # tools and validators (lintian among them) for the package test. The asset
 # makers write the larger picture sets with libpng.
 TEST_PACKAGES = $(CHECK_PACKAGES) \
-                xvfb xauth xfonts-base xdotool x11-utils imagemagick openbox \
+                xvfb xserver-xephyr xauth xfonts-base xdotool x11-utils imagemagick openbox \
                 clang libclang-rt-dev valgrind \
                 $(PACKAGE_PACKAGES) desktop-file-utils appstream lintian $(WEB_TEST_PACKAGES)
 # What `make package` needs: dpkg-shlibdeps, and `file`, with which CPack

@@ -7,6 +7,7 @@
 #include "desktop/icon.h"
 #include "desktop/keys.h"
 #include "desktop/message_box.h"
+#include "desktop/monitor_area.h"
 #include "desktop/paused_picture.h"
 #include "desktop/sdl_gamepad.h"
 #include "desktop/setting_number.h"
@@ -24,6 +25,7 @@
 #include <cstring>
 #include <functional>
 #include <new>
+#include <utility>
 
 namespace kelda {
 
@@ -36,6 +38,9 @@ constexpr int kAudioSettleMs = 100;
 MouseButton button_of(Uint8 b) {
     return b == SDL_BUTTON_RIGHT ? MouseButton::Right : b == SDL_BUTTON_MIDDLE ? MouseButton::Middle : MouseButton::Left;
 }
+
+// Half of n, rounded towards minus infinity.
+int floor_half(int n) { return n >= 0 ? n / 2 : -((1 - n) / 2); }
 
 // A scale as a whole number, halves rounded up; 0 below 1 or absurdly large.
 int whole_scale(double scale) { return scale >= 1 && scale <= 64 ? static_cast<int>(std::floor(scale + 0.5)) : 0; }
@@ -135,7 +140,11 @@ SdlBackend::SdlBackend(int width, int height, const std::string& caption)
 
     scale_ = fit_to_display(desktop_dpi(window_));
     set_double_click_radius(scale_);
-    if (scale_ > 1) resize_and_centre();
+    if (scale_ > 1) {  // centred on the primary screen at its starting size
+        SDL_SetWindowSize(window_, width_ * scale_, height_ * scale_);
+        const SDL_Point at = centred(scale_);
+        SDL_SetWindowPosition(window_, at.x, at.y);
+    }
 }
 
 // Starts SDL's video side where the player can see it (video_start.h).
@@ -160,10 +169,49 @@ void SdlBackend::follow_dpi(int dpi) {
     const int display = SDL_GetWindowDisplayIndex(window_);
     if (display >= 0) display_ = display;
     const int factor = fit_to_display(dpi);
-    if (full_screen_)
+    if (full_screen_) {
         scale_ = factor;
-    else
-        set_scale(factor);
+        return;
+    }
+    centre_next_ = true;
+    set_scale(factor);
+}
+
+// The monitor under (x, y), or the nearest: the system's own list where it
+// has one (monitor_area.h), else SDL's displays; usable is without the
+// desktop's panels, where SDL knows them.
+SdlBackend::Monitor SdlBackend::monitor_at(int x, int y) const {
+    SDL_Rect system{};
+    const bool from_system = system_monitor_at(window_, x, y, system);
+    const auto distance = [x, y](const SDL_Rect& r) {
+        const long long dx = x < r.x ? r.x - x : x >= r.x + r.w ? x - (r.x + r.w - 1) : 0;
+        const long long dy = y < r.y ? r.y - y : y >= r.y + r.h ? y - (r.y + r.h - 1) : 0;
+        return dx * dx + dy * dy;
+    };
+    Monitor best{{0, 0, width_, height_}, {0, 0, width_, height_}};
+    long long nearest = -1;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(i, &bounds) != 0) continue;
+        const bool pick =
+            from_system ? SDL_RectEquals(&bounds, &system) == SDL_TRUE : nearest < 0 || distance(bounds) < nearest;
+        if (!pick) continue;
+        nearest = distance(bounds);
+        best.bounds = best.usable = bounds;
+        SDL_GetDisplayUsableBounds(i, &best.usable);
+        if (from_system) return best;
+    }
+    if (from_system) best.bounds = best.usable = system;  // a monitor that SDL does not list
+    return best;
+}
+
+// The largest factor that the scale keys may give on the window's monitor.
+void SdlBackend::fit_to_monitor() {
+    int x, y, w, h;
+    SDL_GetWindowPosition(window_, &x, &y);
+    SDL_GetWindowSize(window_, &w, &h);
+    const Monitor m = monitor_at(x + w / 2, y + h / 2);
+    max_scale_ = largest_fitting_scale(m.usable.w, m.usable.h, width_, height_);
 }
 
 // The place of the window at `scale` in the centre of its screen.
@@ -174,11 +222,31 @@ SDL_Point SdlBackend::centred(int scale) const {
     return {screen.x + at.x, screen.y + at.y};
 }
 
-// The window at its scale's size, in the centre of its screen again.
-void SdlBackend::resize_and_centre() {
-    SDL_SetWindowSize(window_, width_ * scale_, height_ * scale_);
-    const SDL_Point place = centred(scale_);
-    SDL_SetWindowPosition(window_, place.x, place.y);
+// The window at its scale's size, about its own centre, on the monitor it is
+// on and within its usable area. A window centred on its monitor (within the
+// halves that centring drops) stays centred on it, as one that a change of
+// DPI brought there is centred on it.
+void SdlBackend::resize_in_place() {
+    int x, y, w, h;
+    SDL_GetWindowPosition(window_, &x, &y);
+    SDL_GetWindowSize(window_, &w, &h);
+    const int twice_cx = 2 * x + w, twice_cy = 2 * y + h;  // the centre in half pixels
+    const Monitor m = monitor_at(twice_cx / 2, twice_cy / 2);
+    const int nw = width_ * scale_, nh = height_ * scale_;
+    const bool centred = std::abs(twice_cx - (2 * m.bounds.x + m.bounds.w)) <= 1 &&
+                         std::abs(twice_cy - (2 * m.bounds.y + m.bounds.h)) <= 1;
+    int nx, ny;
+    if (centred || std::exchange(centre_next_, false)) {
+        const Placement at = centred_at(m.bounds.w, m.bounds.h, width_, height_, scale_);
+        nx = m.bounds.x + at.x;
+        ny = m.bounds.y + at.y;
+    } else {
+        nx = kept_within(floor_half(twice_cx - nw), nw, m.usable.x, m.usable.w);
+        ny = kept_within(floor_half(twice_cy - nh), nh, m.usable.y, m.usable.h);
+    }
+    centre_next_ = false;
+    SDL_SetWindowSize(window_, nw, nh);
+    SDL_SetWindowPosition(window_, nx, ny);
 }
 
 void SdlBackend::set_scale(int scale) {
@@ -186,7 +254,7 @@ void SdlBackend::set_scale(int scale) {
     if (scale == scale_) return;
     scale_ = scale;
     set_double_click_radius(scale_);
-    resize_and_centre();
+    resize_in_place();
     redraw();
 }
 
@@ -346,7 +414,7 @@ void SdlBackend::set_full_screen(bool on) {
         area_ = nullptr;
         area_of_ = blacked_ = SurfaceMark{};
         set_double_click_radius(scale_);
-        resize_and_centre();
+        resize_in_place();
     }
     redraw();
 }
@@ -415,7 +483,10 @@ bool SdlBackend::translate_key(const SDL_KeyboardEvent& in, InputEvent& out) {
     const bool pressed = in.type == SDL_KEYDOWN;
     const WindowKeys::Verdict v = window_keys_.take(pressed, in.keysym.scancode, in.keysym.sym, in.keysym.mod);
     if (v.toggle) set_full_screen(!full_screen_);
-    if (v.step && !full_screen_) set_scale(step_sharp_factor(scale_, v.step, max_scale_));
+    if (v.step && !full_screen_) {
+        fit_to_monitor();
+        set_scale(step_sharp_factor(scale_, v.step, max_scale_));
+    }
     if (v.kept) return false;
     out.kind = pressed ? InputEvent::Kind::Key : InputEvent::Kind::KeyUp;
     out.vk = virtual_key(in.keysym.sym, in.keysym.scancode);

@@ -12,8 +12,10 @@
 // surface; and pushes them in one update. The factor starts at choose_scale() of the primary
 // screen's usable area and the desktop's own scale setting (GDK_SCALE,
 // QT_SCALE_FACTOR, else the X resource Xft.dpi / 96); Ctrl+Plus and
-// Ctrl+Minus step it while the game runs. Those two keys stay here and never
-// reach the game. The window is re-centred at each step and is never
+// Ctrl+Minus step it while the game runs, up to what fits on the window's
+// monitor. Those two keys stay here and never reach the game. At each step
+// the window keeps its centre (a centred window stays centred), moved only
+// as far as keeps it on the monitor it is on (monitor_area.h), and it is never
 // resizable; mouse positions are divided back to 1:1 pixels. A drag on the
 // case's bare plastic moves the window (SDL's hit test: the window manager on
 // X, the system on Windows moves it); presses on the controls and the play
@@ -125,7 +127,12 @@ private:
     Placement placement_in(const SDL_Surface* screen) const;
     bool boxed(const SDL_Surface* screen) const;
     SDL_Point centred(int scale) const;
-    void resize_and_centre();
+    struct Monitor {
+        SDL_Rect bounds, usable;
+    };
+    Monitor monitor_at(int x, int y) const;
+    void fit_to_monitor();
+    void resize_in_place();
     void start_services();
     static SDL_HitTestResult hit_test(SDL_Window* window, const SDL_Point* at, void* backend);
 
@@ -135,7 +142,8 @@ private:
     SDL_Surface* staging_ = nullptr;
     int width_, height_;
     int scale_ = 1, max_scale_ = 1;
-    int display_ = 0;  // the screen that the window is centred on and fits in
+    int display_ = 0;  // the screen that the window starts on (and, on Windows, the one a DPI change brought it to)
+    bool centre_next_ = false;  // the next resize centres the window on its monitor
     WindowKeys window_keys_;
     NewGameKey new_game_key_;
     bool full_screen_ = false;

@@ -25,6 +25,11 @@ Placement centred_placement(int outer_w, int outer_h, int w, int h) {
     return centred_at(outer_w, outer_h, w, h, largest_fitting_scale(outer_w, outer_h, w, h));
 }
 
+int kept_within(int at, int size, int start, int length) {
+    if (size >= length) return start;
+    return std::clamp(at, start, start + length - size);
+}
+
 int to_client(int window_coord, int scale) { return floor_div(window_coord, scale); }
 
 }  // namespace kelda

@@ -32,6 +32,11 @@ Placement centred_at(int outer_w, int outer_h, int w, int h, int factor);
 // full screen, black around it.
 Placement centred_placement(int outer_w, int outer_h, int w, int h);
 
+// Where a window of `size` that would lie at `at` goes along one axis of a
+// monitor that spans `length` from `start`: moved as little as keeps it
+// within, or to the start when it is larger.
+int kept_within(int at, int size, int start, int length);
+
 // A coordinate in window pixels at `scale`, back in 1:1 client pixels. Rounds
 // towards minus infinity, so a position left of or above the picture stays
 // outside it.

@@ -102,6 +102,23 @@ TEST(Placement, CentredAtAGivenFactor) {
     }
 }
 
+// A window resized about its centre, kept on its monitor (one that spans
+// 1920 pixels from 1024, as a second monitor right of a first one does).
+TEST(Placement, KeptWithinItsMonitor) {
+    struct Case {
+        const char* what;
+        int at, size, expected;
+    };
+    const Case cases[] = {
+        {"well inside: left where it is", 1500, 746, 1500},
+        {"past the far edge: moved back just inside", 2500, 746, 2944 - 746},
+        {"past the near edge, on the other monitor: moved onto this one", 900, 746, 1024},
+        {"exactly the monitor's width", 1200, 1920, 1024},
+        {"larger than the monitor: at its start", 1200, 2238, 1024},
+    };
+    for (const Case& c : cases) EXPECT_EQ(kept_within(c.at, c.size, 1024, 1920), c.expected) << c.what;
+}
+
 TEST(Placement, MousePositionsBackAt1To1) {
     struct Case {
         int window, scale, client;
