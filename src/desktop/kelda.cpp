@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
         backend = std::make_unique<kelda::SdlBackend>(layout.width, layout.height, layout.caption);
         const std::string_view icon = kelda::embedded_file("icon.ico");
         backend->set_icon(icon.data(), icon.size());
-        if (const kelda::ComponentSpec* game = layout.find("Image3"))  // a pad's Start and F2 are the new-game button
+        if (const kelda::ComponentSpec* game = layout.with_role("game"))  // a pad's Start and F2 press it
             backend->set_new_game_point(game->left + game->width / 2, game->top + game->height / 2);
         backend->set_press_areas(kelda::press_areas(layout));
         doing = "loading the pictures";

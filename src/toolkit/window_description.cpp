@@ -42,7 +42,13 @@ bool read_component(const std::string& kind, int line, Words& words, ComponentSp
     if (kind == "hotspot") {
         c.kind = ComponentKind::HotSpot;
         c.shown = true;
-        return static_cast<bool>(words >> c.name >> c.left >> c.top >> c.width >> c.height);
+        if (!(words >> c.name >> c.left >> c.top >> c.width >> c.height)) return false;
+        if (words >> c.role) {
+            bool known = false;
+            for (const char* role : kRoles) known = known || c.role == role;
+            if (!known) fail(line, "unknown role '" + c.role + "'");
+        }
+        return true;
     }
     if (kind == "player") {
         c.kind = ComponentKind::Player;
@@ -65,6 +71,7 @@ void add_component(WindowDescription& d, ComponentSpec c, int line, Words& words
     if (words >> extra) fail(line, "unexpected '" + extra + "'");
     if (c.width < 0 || c.height < 0) fail(line, "negative size");
     if (d.find(c.name)) fail(line, "second component named " + c.name);
+    if (!c.role.empty() && d.with_role(c.role)) fail(line, "second hot-spot of role " + c.role);
     d.components.push_back(std::move(c));
 }
 
@@ -73,6 +80,12 @@ void add_component(WindowDescription& d, ComponentSpec c, int line, Words& words
 const ComponentSpec* WindowDescription::find(std::string_view component) const {
     for (const auto& c : components)
         if (c.name == component) return &c;
+    return nullptr;
+}
+
+const ComponentSpec* WindowDescription::with_role(std::string_view role) const {
+    for (const auto& c : components)
+        if (!c.role.empty() && c.role == role) return &c;
     return nullptr;
 }
 

@@ -22,6 +22,7 @@ struct ComponentSpec {
     int font_px = 0;        // label font's character height
     std::string text;       // label text at start
     int interval_ms = 0;    // timer period
+    std::string role;       // a hot-spot's part in what the platforms press for the player; empty: none
 };
 
 struct WindowDescription {
@@ -31,9 +32,17 @@ struct WindowDescription {
     std::vector<ComponentSpec> components;  // stacking order, bottom first
 
     const ComponentSpec* find(std::string_view component) const;
+    // The hot-spot of that role (the roles: kRoles); nullptr when none has it.
+    const ComponentSpec* with_role(std::string_view role) const;
     // Distinct picture files, in order of first use.
     std::vector<std::string> picture_files() const;
 };
+
+// The roles a hot-spot may have, each for at most one: the buttons that the
+// platforms press for the player ("game" for a pad's Start and the F2 key;
+// the four also as the page's own buttons) and the big red buttons that a
+// touch on them also holds as the arrow keys ("right", "left").
+constexpr const char* kRoles[] = {"game", "pause", "sound", "exit", "right", "left"};
 
 struct DescriptionError : std::runtime_error {
     using std::runtime_error::runtime_error;

@@ -34,23 +34,23 @@ kelda::Area drawn_look(const kelda::WindowDescription& layout, const kelda::Area
     return best;
 }
 
-// The case's controls as the page offers them: GAME, PAUSE, SOUND and EXIT
-// also as buttons of the page (index.html names them by `page_id`), in the
-// order that Tab takes; the big red buttons as the arrow keys that a touch
-// on them also holds.
+// The case's controls as the page offers them, found by their roles in the
+// window description: GAME, PAUSE, SOUND and EXIT also as buttons of the page
+// (index.html names them by `page_id`, the role), in the order that Tab
+// takes; the big red buttons as the arrow keys that a touch on them also holds.
 std::vector<kelda::WebBackend::Control> controls(const kelda::WindowDescription& layout) {
     struct Button {
-        const char* hot_spot;
+        const char* role;
         const char* page_id;
         int vk;
     };
     static constexpr Button kButtons[] = {
-        {"Image3", "game", 0},   {"Image5", "pause", 0},           {"Image13", "sound", 0},
-        {"Image7", "exit", 0},   {"Image9", "", kelda::vk::kRight}, {"Image11", "", kelda::vk::kLeft},
+        {"game", "game", 0},   {"pause", "pause", 0},           {"sound", "sound", 0},
+        {"exit", "exit", 0},   {"right", "", kelda::vk::kRight}, {"left", "", kelda::vk::kLeft},
     };
     std::vector<kelda::WebBackend::Control> out;
     for (const Button& b : kButtons) {
-        const kelda::ComponentSpec* c = layout.find(b.hot_spot);
+        const kelda::ComponentSpec* c = layout.with_role(b.role);
         if (!c) continue;
         const kelda::Area hot{c->left, c->top, c->width, c->height};
         out.push_back({hot, drawn_look(layout, hot), b.vk, b.page_id});
@@ -78,7 +78,7 @@ int main() {
     std::unique_ptr<TForm1> form;
     try {
         backend = std::make_unique<kelda::WebBackend>(layout.width, layout.height, controls(layout));
-        if (const kelda::ComponentSpec* game = layout.find("Image3"))  // a pad's Start and F2 are the new-game button
+        if (const kelda::ComponentSpec* game = layout.with_role("game"))  // a pad's Start and F2 press it
             backend->set_new_game_point(game->left + game->width / 2, game->top + game->height / 2);
         app = std::make_unique<kelda::Application>(*backend, assets);
         form = std::make_unique<TForm1>(*app);

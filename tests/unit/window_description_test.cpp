@@ -1,6 +1,8 @@
 // The window description's text form: what it reads, and the faults it names.
 #include "toolkit/window_description.h"
 
+#include "assets/embedded.h"
+
 #include <gtest/gtest.h>
 
 namespace kelda {
@@ -10,7 +12,7 @@ TEST(WindowDescription, ReadsComponentsInStackingOrderPastCommentsAndBlankLines)
     const WindowDescription d = parse_window_description(
         "# a window\n\nwindow F 40 30 Cap\n"
         "picture back 0 0 40 30 shown opaque back.bmp  # the case\n"
-        "label L 1 2 9 21 hidden 19 0\nhotspot H 3 4 5 6\nplayer P 2.wav\ntimer T 50\n");
+        "label L 1 2 9 21 hidden 19 0\nhotspot H 3 4 5 6 game\nplayer P 2.wav\ntimer T 50\n");
     EXPECT_EQ(d.caption, "Cap");
     EXPECT_EQ(d.width, 40);
     ASSERT_EQ(d.components.size(), 5u);
@@ -19,6 +21,19 @@ TEST(WindowDescription, ReadsComponentsInStackingOrderPastCommentsAndBlankLines)
     EXPECT_EQ(d.components[1].text, "0");
     EXPECT_TRUE(d.components[2].shown) << "hot-spots are always shown";
     EXPECT_EQ(d.find("T")->interval_ms, 50);
+    EXPECT_EQ(d.with_role("game"), &d.components[2]);
+    EXPECT_EQ(d.with_role("pause"), nullptr);
+}
+
+// The platforms find the buttons they press by role: the game's own window
+// gives each role to one of its hot-spots.
+TEST(WindowDescription, TheGamesWindowHasAHotSpotForEveryRole) {
+    const WindowDescription d = parse_window_description(embedded_file("window.txt"));
+    for (const char* role : kRoles) {
+        const ComponentSpec* c = d.with_role(role);
+        ASSERT_NE(c, nullptr) << role;
+        EXPECT_EQ(c->kind, ComponentKind::HotSpot) << role;
+    }
 }
 
 TEST(WindowDescription, NamesTheLineOfEachFault) {
@@ -35,6 +50,8 @@ TEST(WindowDescription, NamesTheLineOfEachFault) {
         {"window F 4 3 C\ntimer t -5\n", "line 2: a timer's interval must be at least 1 ms"},
         {"window F 4 3 C\nhotspot h 0 0 1 1\nhotspot h 1 1 1 1\n", "line 3: second component named h"},
         {"window F 4 3 C\nhotspot h 0 0 -1 1\n", "line 2: negative size"},
+        {"window F 4 3 C\nhotspot h 0 0 1 1 start\n", "line 2: unknown role 'start'"},
+        {"window F 4 3 C\nhotspot h 0 0 1 1 game\nhotspot i 1 1 1 1 game\n", "line 3: second hot-spot of role game"},
         {"hotspot h 0 0 1 1\n", "no window line"},
     };
     for (const Case& c : cases) {
