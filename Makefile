@@ -9,6 +9,10 @@
 # that plays from disk), `make run-web` serves it on 127.0.0.1.
 # `make windows` cross-builds the Windows edition into $(BUILD_WINDOWS)/:
 # kelda.exe and the zip that players download.
+# `make release` turns the commit into release/kelda-<version>/: the .deb, the
+# Windows zip, the web zip, the single file, the source tarball and
+# SHA256SUMS, each built twice to the same bytes and checked as its user would
+# use it (tools/release/release.sh; docs/releasing.md).
 # `make fuzz`, `make soak` and `make bench` prove the rest at length: fuzzing
 # for FUZZ_SECONDS per target, an hour of virtual play and a minute under
 # memcheck, and the benchmarks' table.
@@ -47,12 +51,13 @@ CHECK_PACKAGES = libgtest-dev libsdl2-ttf-dev libfontconfig-dev libfreetype-dev 
 # server with input and screenshot tools and a window manager (full screen is
 # the window manager's to grant) for the end-to-end tests (and a nested X
 # server, Xephyr, for two monitors), and the packaging
-# tools and validators (lintian among them) for the package test. The asset
-# makers write the larger picture sets with libpng.
+# tools and validators (lintian among them) for the package test, and
+# diffoscope, which says how two builds differ when a release's files are not
+# the same bytes. The asset makers write the larger picture sets with libpng.
 TEST_PACKAGES = $(CHECK_PACKAGES) \
                 xvfb xserver-xephyr xauth xfonts-base xdotool x11-utils imagemagick openbox \
                 clang libclang-rt-dev valgrind \
-                $(PACKAGE_PACKAGES) desktop-file-utils appstream lintian $(WEB_TEST_PACKAGES)
+                $(PACKAGE_PACKAGES) desktop-file-utils appstream lintian diffoscope-minimal $(WEB_TEST_PACKAGES)
 # What `make package` needs: dpkg-shlibdeps, and `file`, with which CPack
 # finds the programs to hand to it.
 PACKAGE_PACKAGES = dpkg-dev file
@@ -96,7 +101,7 @@ define configure_and_build
 	cmake --build $(1) -j $(JOBS) $(if $(3),--target $(3))
 endef
 
-.PHONY: windows windows-build setup-windows
+.PHONY: windows windows-build setup-windows release
 .PHONY: run test check build web run-web web-build fuzz soak bench install package screenshot setup-run setup-test \
         setup-check \
         setup-bench setup-package setup-web setup-web-tests clean
@@ -192,6 +197,12 @@ windows-build:
 	  -DKELDA_TESTS=OFF -DKELDA_ASSET_TOOLS=OFF -DKELDA_EMBED=$(abspath $(BUILD))/kelda-embed $(WERROR)
 	cmake --build $(BUILD_WINDOWS) -j $(JOBS)
 
+# A release of the commit checked out, in release/kelda-<version>/; SDL for
+# Windows is built once into $(BUILD_WINDOWS)/sdl and copied into each build.
+release: setup-test setup-web-tests
+	bash tools/windows/sdl.sh $(BUILD_WINDOWS) $(JOBS)
+	bash tools/release/release.sh --jobs $(JOBS) --sdl $(abspath $(BUILD_WINDOWS))/sdl
+
 # Serves the page on this machine only, with Python's own web server.
 run-web: web
 	@echo "Kelda is at http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops the server)"
@@ -249,4 +260,4 @@ tests/web/node_modules/.package-lock.json: tests/web/package.json tests/web/pack
 	cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error
 
 clean:
-	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_FUZZ) $(BUILD_BENCH) $(BUILD_WEB) $(BUILD_EMSCRIPTEN) $(BUILD_WINDOWS)
+	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_FUZZ) $(BUILD_BENCH) $(BUILD_WEB) $(BUILD_EMSCRIPTEN) $(BUILD_WINDOWS) build-release
