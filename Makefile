@@ -104,7 +104,7 @@ endef
 .PHONY: windows windows-build setup-windows release
 .PHONY: run test check build web run-web web-build fuzz soak bench install package screenshot setup-run setup-test \
         setup-check \
-        setup-bench setup-package setup-web setup-web-tests clean
+        setup-bench setup-package setup-web setup-web-tests setup-workflow-lint clean
 
 # Builds the game alone (and configures $(BUILD) if it has never been).
 run: setup-run
@@ -112,7 +112,7 @@ run: setup-run
 	cmake --build $(BUILD) -j $(JOBS) --target kelda
 	./$(BUILD)/kelda
 
-test: setup-test setup-web-tests
+test: setup-test setup-web-tests setup-workflow-lint
 	bash tools/clean_tree.sh before $(BUILD)/source-tree-before.txt
 	$(call configure_and_build,$(BUILD),$(WERROR) -DKELDA_WEB_SITE=$(abspath $(BUILD_WEB)) \
 	  -DKELDA_EMSCRIPTEN_BUILD=$(abspath $(BUILD_EMSCRIPTEN)) -DKELDA_WINDOWS_BUILD=$(abspath $(BUILD_WINDOWS)))
@@ -258,6 +258,13 @@ setup-web-tests: tests/web/node_modules/.package-lock.json
 
 tests/web/node_modules/.package-lock.json: tests/web/package.json tests/web/package-lock.json
 	cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error
+
+# action-validator as tests/workflows' lockfile pins it: the forge's
+# workflows checked against their schema.
+setup-workflow-lint: tests/workflows/node_modules/.package-lock.json
+
+tests/workflows/node_modules/.package-lock.json: tests/workflows/package.json tests/workflows/package-lock.json
+	cd tests/workflows && npm ci --no-audit --no-fund --loglevel=error
 
 clean:
 	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_FUZZ) $(BUILD_BENCH) $(BUILD_WEB) $(BUILD_EMSCRIPTEN) $(BUILD_WINDOWS) build-release

@@ -81,7 +81,9 @@ check windows bash "$ROOT/tests/windows/startup_and_close.sh" "$CHECKS/windows-z
   "$CHECKS/windows" "$CHECKS/wine-prefix"
 unzipped "$OUT/kelda-$VERSION-web.zip" "$CHECKS/web-zip"
 check web node "$ROOT/tests/web/play.js" "$CHECKS/web-zip/kelda-$VERSION" "$HOST/kelda-replay" "$CHECKS/web" chromium
-mkdir -p "$CHECKS/html"
+# The single file's test takes kelda.html alone from the folder it is given
+# into an empty one, and plays it from there.
+cp -a "$CHECKS/web-zip/kelda-$VERSION" "$CHECKS/html"
 cp "$OUT/kelda-$VERSION.html" "$CHECKS/html/kelda.html"
 check html node "$ROOT/tests/web/single_file.js" "$CHECKS/html" "$HOST/kelda-replay" "$CHECKS/html-run" chromium
 mkdir -p "$CHECKS/source"
