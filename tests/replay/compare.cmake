@@ -8,5 +8,8 @@ endif()
 execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${OUT}" "${GOLDEN}" RESULT_VARIABLE differs)
 if(differs)
   execute_process(COMMAND diff -u "${GOLDEN}" "${OUT}")
-  message(FATAL_ERROR "trace differs from ${GOLDEN}")
+  message(FATAL_ERROR "trace differs from ${GOLDEN}. A change that should not change the game leaves "
+                      "every trace as it is; the game's intended oddities (docs/behaviour.md) are held here "
+                      "too. After a deliberate change of the rules: cmake --build <build> --target "
+                      "update-golden, then read git diff tests/replay/ line by line.")
 endif()
