@@ -113,24 +113,20 @@ void check_glyph_metrics(const std::string& name, const std::string& text, const
         throw Failure(name + " does not lay labels out as glyphs.txt does, " + std::to_string(factor) + " times");
 }
 
-// The bytes as a string literal of octal escapes: the compiler reads a literal
-// far faster than a list of numbers, and three digits each keep every escape
-// from running into the next.
-void write_literal(std::ostream& out, const std::string& b) {
-    static const char digits[] = "01234567";
+// The bytes as an array's list of numbers: every compiler takes one of any
+// length (a string literal of a picture's size is past what some accept).
+void write_bytes(std::ostream& out, const std::string& b) {
+    out << " {";
     std::string line;
     for (size_t j = 0; j < b.size(); ++j) {
-        const auto v = static_cast<uint8_t>(b[j]);
-        line += '\\';
-        line += digits[v >> 6];
-        line += digits[(v >> 3) & 7];
-        line += digits[v & 7];
+        line += std::to_string(static_cast<uint8_t>(b[j]));
+        line += ',';
         if (j % 32 == 31 || j + 1 == b.size()) {
-            out << "\n\"" << line << '"';
+            out << '\n' << line;
             line.clear();
         }
     }
-    if (b.empty()) out << "\"\"";
+    out << (b.empty() ? "0}" : "\n}");  // an empty file: one byte that nothing reads
 }
 
 // The web edition's module carries the 1:1 case in its light form, from
@@ -224,7 +220,7 @@ int main(int argc, char** argv) {
                "#include \"assets/embedded.h\"\n\nnamespace kelda {\nnamespace {\n";
         for (size_t i = 0; i < files.size(); ++i) {
             out << "alignas(4) const unsigned char file" << i << "[] =";
-            write_literal(out, files[i].second);
+            write_bytes(out, files[i].second);
             out << ";\n";
         }
         out << "struct Entry {\n    const char* name;\n    const unsigned char* data;\n    unsigned long size;\n};\n"
