@@ -37,7 +37,11 @@ const { canvasRgb, readBmp } = require('../../tests/web/lib/harness');
 const [site, replay, outFile] = process.argv.slice(2);
 const RUNS = Number(process.env.BENCH_SLOW_RUNS || 3);
 const RATE = 1.6e6 / 8, RTT = 150, SETUP = 2;  // bytes a second; ms; round trips to open a connection
-const W = 373, H = 229, FACTOR = 3, VIEWPORT = { width: 1280, height: 720, deviceScaleFactor: 1 };
+// BENCH_SLOW_FACTOR=4: a phone held sideways instead, 844 x 390 at 3 (factor 4
+// from the 4x set), over HTTP/2 alone.
+const PHONE = process.env.BENCH_SLOW_FACTOR === '4';
+const W = 373, H = 229, FACTOR = PHONE ? 4 : 3;
+const VIEWPORT = PHONE ? { width: 844, height: 390, deviceScaleFactor: 3 } : { width: 1280, height: 720, deviceScaleFactor: 1 };
 const QUIET_MS = 500;  // no put for this long after the sharp picture's: the page has settled
 const LIMIT_MS = 30000;
 const median = (v) => { const s = v.slice().sort((a, b) => a - b); return s.length ? s[Math.floor(s.length / 2)] : NaN; };
@@ -227,8 +231,10 @@ async function main() {
     chromium = await launchChromium(options.cert);
     say(`a first visit at ${VIEWPORT.width} x ${VIEWPORT.height}, factor ${FACTOR}, over HTTP/2: ${RUNS} runs`);
     out.push(await visits(chromium.browser, h2, reference, 'slow', 'h2'));
-    say(`the same over HTTP/1.1: ${RUNS} runs`);
-    out.push(await visits(chromium.browser, h1, reference, 'slow_h1', 'http/1.1'));
+    if (!PHONE) {
+      say(`the same over HTTP/1.1: ${RUNS} runs`);
+      out.push(await visits(chromium.browser, h1, reference, 'slow_h1', 'http/1.1'));
+    }
   } finally {
     if (chromium) await chromium.close();
     for (const s of servers) await s.close();

@@ -119,8 +119,12 @@ self.addEventListener('message', (event) => {
   if (!wanted.length) return;
   event.waitUntil((async () => {
     const cache = await caches.open(CACHE);
-    for (const name of wanted) {  // one after another: the game's own requests come first
-      if (!await cache.match(name)) await cache.add(name).catch(() => {});  // asked again next time
+    // One after another, so that the game's own requests come first; a set's
+    // file, named by its content, as the browser may hold it already.
+    for (const name of wanted) {
+      if (await cache.match(name)) continue;
+      const asked = new Request(name, { cache: KELDA_ON_DEMAND.includes(name) ? 'force-cache' : 'default' });
+      await cache.add(asked).catch(() => {});  // asked again next time
     }
   })());
 });

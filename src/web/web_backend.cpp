@@ -55,6 +55,13 @@ void kelda_web_pad(int pad, int what, int code, int value) {
 EMSCRIPTEN_KEEPALIVE int kelda_web_sharp_factor(int fit, int sets) {
     return kelda::sharp_factor(fit, static_cast<unsigned>(sets));
 }
+
+// The set that the module draws `factor` with, of the sets `sets`: the page
+// chooses by its own copy of the rule (index.html), which its tests hold to
+// these two.
+EMSCRIPTEN_KEEPALIVE int kelda_web_set_for_factor(int factor, int sets) {
+    return kelda::set_for_factor(factor, static_cast<unsigned>(sets));
+}
 }
 
 namespace kelda {

@@ -4,7 +4,9 @@
 // drawn from the 4x set, not 5 from the 1:1 set), and every picture pixel is
 // exactly that many device pixels at a whole device pixel, at fractional
 // densities too: the screen equals the composer's picture at that factor
-// enlarged, pixel for pixel. A change of the density alone is followed.
+// enlarged, pixel for pixel. A phone held upright whose sharp factor would
+// leave more than 15 % of its width unused gets the next larger set scaled
+// down smoothly to its width. A change of the density alone is followed.
 'use strict';
 const { run, clock, enlarged } = require('./lib/harness');
 
@@ -75,6 +77,48 @@ run(async (t) => {
     await t.clean(page, c.what);
     await page.close();
   }
+  // Phones held upright: where the sharp factor (2) would leave more than
+  // 15 % of the width unused, the 3x set scaled down smoothly to the width,
+  // the canvas holding it as the composer draws it; where factor 3 fills
+  // the width but 4.4 %, factor 3 as above.
+  const upright = [
+    { what: 'a phone upright, 412 x 915 at 2.625', viewport: [412, 915, 2.625], width: 1082 },
+    { what: 'a phone upright, 360 x 640 at 3', viewport: [360, 640, 3], width: 1080 },
+    { what: 'a phone upright, 390 x 844 at 3', viewport: [390, 844, 3], factor: 3 },
+  ];
+  for (const c of upright) {
+    const [width, height, deviceScaleFactor] = c.viewport;
+    if (!Number.isInteger(deviceScaleFactor) && !t.browser.can.fractionalDensity) {
+      t.note(`no case at ${c.what}: the engine draws at whole device pixels per CSS pixel only`);
+      continue;
+    }
+    let page;
+    try {
+      page = await t.open(server.url, { viewport: { width, height, deviceScaleFactor } });
+    } catch (e) {
+      if (!e.cannot) throw e;
+      t.note(`no case at ${c.what}: ${e.message}`);
+      continue;
+    }
+    if (c.factor) {
+      await compare(t, page, c.what, c.factor, c.factor);
+    } else {
+      await page.waitForFunction((w) => document.getElementById('kelda').width === w, { timeout: 20000 }, 3 * W)
+        .catch(() => t.check(false, `${c.what}: the canvas never took the 3x set`));
+      await clock.idle(page);
+      const look = await page.evaluate(() => {
+        const c = document.getElementById('kelda'), r = c.getBoundingClientRect(), d = devicePixelRatio;
+        return { w: r.width * d, h: r.height * d, rendering: getComputedStyle(c).imageRendering };
+      });
+      t.check(Math.abs(look.w - c.width) < 0.05 && Math.abs(look.h - Math.floor(H * c.width / W)) < 0.05,
+              `${c.what}: the picture is ${look.w} x ${look.h} device pixels, not ${c.width} wide`);
+      t.check(look.rendering === 'auto', `${c.what}: the 3x set scaled down is drawn ${look.rendering}, not smoothly`);
+      t.same(await t.canvasRgb(page), t.reference([], 3).end, `${c.what}: the canvas`);
+    }
+    await t.clean(page, c.what);
+    await page.close();
+  }
+
   if (!t.browser.can.densityChange || !t.browser.can.fractionalDensity) {
     t.note('no change of density: the engine cannot change it for an open page');
     await server.close();

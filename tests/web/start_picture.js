@@ -5,7 +5,8 @@
 // same place as that frame, at 1 and at a fractional density; a click on
 // GAME and a key pressed while only it is up are handed to the game once it
 // runs, and the game goes on as kelda-replay's of the same script; the
-// page's copy of the sharp-factor rule agrees with the module's.
+// page's copy of the sharp-factor rule and of the set for a factor agree
+// with the module's.
 'use strict';
 const { run, clock, enlarged, canvasShot, SPOTS } = require('./lib/harness');
 
@@ -68,21 +69,24 @@ run(async (t) => {
                            '0 key 80', '0 keyup 80', `${now} idle`]);
   t.has(ref, 'GAME and P before the module', /playing=1 .*paused=1 /);
   t.same(await t.canvasRgb(page), ref.end, 'GAME clicked and P pressed before the module came');
-  // The page's own copy of the sharp-factor rule, which places the picture
-  // before the module is here, gives the module's factor for every fit and
-  // every choice of sets.
+  // The page's own copy of the sharp-factor rule and of the set that draws
+  // a factor, by which it chooses the picture (for the start-up picture
+  // and the canvas alike), gives the module's factor and set for every fit
+  // and every choice of sets.
   const differ = await page.evaluate(() => {
     const out = [];
     for (let m = 0; m < 64; ++m) {
       const mask = (m << 2) | 2;
       for (let fit = 1; fit <= 40; ++fit) {
         const page = KeldaStart.sharp(fit, mask), module = _kelda_web_sharp_factor(fit, mask);
-        if (page !== module) out.push(`fit ${fit}, sets ${mask.toString(2)}: ${page} against ${module}`);
+        if (page !== module) out.push(`fit ${fit}, sets ${mask.toString(2)}: factor ${page} against ${module}`);
+        const pageSet = KeldaStart.setFor(fit, mask), moduleSet = _kelda_web_set_for_factor(fit, mask);
+        if (pageSet !== moduleSet) out.push(`factor ${fit}, sets ${mask.toString(2)}: set ${pageSet} against ${moduleSet}`);
       }
     }
     return out;
   });
-  t.check(differ.length === 0, `the page's sharp factor is the module's (${differ.slice(0, 3).join('; ')})`);
+  t.check(differ.length === 0, `the page's choice is the module's (${differ.slice(0, 3).join('; ')})`);
   await t.clean(page, 'the early click');
   await page.close();
   await server.close();

@@ -82,7 +82,8 @@ run(async (t) => {
   const notice = await page.evaluate(() => {
     const box = document.getElementById('kelda-update'), r = box.getBoundingClientRect();
     const p = document.getElementById('kelda').getBoundingClientRect();
-    return { text: box.textContent.replace(/\s+/g, ' ').trim(), outside: r.top >= p.bottom || r.bottom <= p.top,
+    return { text: box.textContent.replace(/\s+/g, ' ').trim(),
+             outside: r.top >= p.bottom || r.bottom <= p.top || r.left >= p.right || r.right <= p.left,
              button: document.getElementById('kelda-update-reload').tagName };
   });
   t.check(notice.text === 'A new version is ready \u2014 Reload', `the notice says "${notice.text}"`);

@@ -33,7 +33,9 @@ function served(name, body) {
 
 // Serves `dir`; `files` replaces or adds files by name (null: missing; a
 // function: the file is sent once the promise that it returns has settled).
-function serve(dir, files = {}) {
+// Nothing is kept by the browser's HTTP cache, unless `cacheControl` says
+// otherwise (as 'no-cache': kept, and asked again before use).
+function serve(dir, files = {}, { cacheControl = 'no-store' } = {}) {
   const requests = [];
   const server = http.createServer((req, res) => {
     const name = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
@@ -62,7 +64,7 @@ function serve(dir, files = {}) {
       return;
     }
     res.writeHead(200, { 'Content-Type': TYPES[path.extname(name)] || 'application/octet-stream',
-                         'Cache-Control': 'no-store' });
+                         'Cache-Control': cacheControl });
     res.end(served(name, body));
   }
   return new Promise((resolve) => {

@@ -1,0 +1,29 @@
+// A first visit asks for each file once: the page itself once (its worker
+// keeps it as the browser loaded it, with the page's other files, from the
+// browser's HTTP cache), the app's large icons not at all (the browser asks
+// for them only to install the app), and the worker keeps the page's files
+// whole, the set that the page drew with among them.
+'use strict';
+const { run, clock } = require('./lib/harness');
+const { builtWorker, untilKept } = require('./lib/keeping');
+
+run(async (t) => {
+  const server = await t.serve(t.site, {}, { cacheControl: 'no-cache' });
+  const page = await t.open(t.browser, server.url, { viewport: { width: 1000, height: 700 } });
+  await clock.idle(page);
+  const worker = builtWorker(t.site);
+  const set = worker.onDemand.filter((n) => n.includes('@2x'));
+  await untilKept(page, worker.version, [...worker.files, ...set]);
+  const counts = {};
+  for (const name of server.requests) counts[name] = (counts[name] || 0) + 1;
+  const twice = Object.keys(counts).filter((n) => counts[n] > 1);
+  if (t.browser.name === 'webkit') {
+    t.note(`no count of each file's requests: WebKit's worker does not take from the page's HTTP cache (${twice.length} files asked twice)`);
+  } else {
+    t.check(twice.length === 0, `a first visit asked twice for ${twice.join(', ')}`);
+  }
+  const icons = worker.later.filter((n) => counts[n]);
+  t.check(icons.length === 0, `a first visit fetched ${icons.join(', ')}`);
+  await t.clean(page, 'a first visit');
+  await server.close();
+});
