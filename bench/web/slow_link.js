@@ -144,18 +144,18 @@ async function visit(browser, server, reference) {
         throw new Error(`the canvas (${shown.width} x ${shown.height}) never showed the start-up picture at factor ${FACTOR}`);
       }
     }
-    const t = await page.evaluate(() => {
+    const t = await page.evaluate((factor) => {
       const paint = performance.getEntriesByName('first-contentful-paint')[0];
       // (A set's files are named by their content: case-ungrained.<digest>.png.)
       const puts = globalThis.keldaPuts, resource = (end) => performance.getEntriesByType('resource')
         .find((e) => new RegExp(end).test(e.name)) || { startTime: NaN, responseEnd: NaN, nextHopProtocol: '' };
-      const wasm = resource('/kelda\\.wasm$'), cased = resource('/pictures@3x/case-ungrained(\\.[0-9a-f]+)?\\.png$');
+      const wasm = resource('/kelda\\.wasm$'), cased = resource(`/pictures@${factor}x/case-ungrained(\\.[0-9a-f]+)?\\.png$`);
       const whole = [puts[0].frame, globalThis.keldaStartWhole].filter((v) => v >= 0);
       return { fcp: paint ? paint.startTime : NaN, whole: Math.min(...whole), put: puts[0].frame,
                sharp: puts[puts.length - 1].frame, wasm: wasm.responseEnd,
                caseStart: cased.startTime, caseEnd: cased.responseEnd, origin: performance.timeOrigin,
                protocol: wasm.nextHopProtocol };
-    });
+    }, FACTOR);
     const sharpAt = t.origin + t.sharp, log = server.log.slice(from);
     t.bytes = log.filter((r) => r.ended && r.ended <= sharpAt).reduce((n, r) => n + r.bytes, 0);
     t.requests = log.filter((r) => r.asked <= sharpAt).length;

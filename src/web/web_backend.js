@@ -270,10 +270,13 @@ mergeInto(LibraryManager.library, {
           });
         }));
         if (early) delete early.sets[scale];
-        P.fetchedSets[scale] = fetching.then(function (files) {
+        var take = function (files) {
           files.forEach(function (bytes, i) { P.fetched.set(P.assetName(names[i]), new Uint8Array(bytes)); });
           P.heldSets[scale] = true;
-        });
+        };
+        // A set that has come already is taken now, not a task later.
+        if (fetching.files) take(fetching.files);
+        P.fetchedSets[scale] = fetching.files ? Promise.resolve() : fetching.then(take);
         // A set that failed is fetched afresh when next asked for, and said
         // on the console (but for one simply not kept, offline); the game
         // goes on with the sets it has. Online, its files may be gone from a

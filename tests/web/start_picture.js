@@ -2,22 +2,48 @@
 // back by the test's server): on screen it is, device pixel for device
 // pixel, the composer's start-up picture (kelda-replay of an empty script)
 // enlarged to the factor that the module's first frame will have, at the
-// same place as that frame, at 1 and at a fractional density; a click on
+// same place as that frame, at 1 and at a fractional density (where the
+// factor wants a larger set, only while that set does not come); with the
+// set here, the start-up picture never shows and every frame of the module
+// is drawn from that set; a click on
 // GAME and a key pressed while only it is up are handed to the game once it
 // runs, and the game goes on as kelda-replay's of the same script; the
 // page's copy of the sharp-factor rule and of the set for a factor agree
 // with the module's.
 'use strict';
 const { run, clock, enlarged, canvasShot, SPOTS } = require('./lib/harness');
+const { builtWorker } = require('./lib/keeping');
 
 const { GAME } = SPOTS;
+const W = 373;
 
-// The page with its module held back until `release()`.
-async function heldPage(t, viewport, before) {
+// The width of the canvas at each put, and whether the start-up picture
+// was ever shown, recorded from before the page's script.
+const WATCH_PUTS = `(() => {
+  const seen = globalThis.keldaSeen = { widths: [], startShown: false };
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+    seen.widths.push(this.canvas.width);
+    return put.apply(this, args);
+  };
+  const look = () => {
+    const p = document.getElementById('kelda-start');
+    if (p && !p.hidden) seen.startShown = true;
+    if (p || !document.getElementById('kelda')) requestAnimationFrame(look);
+  };
+  requestAnimationFrame(look);
+})()`;
+
+// The page with its module (and the files `alsoHeld`) held back until
+// `release()`; with `shown`, until its start-up picture is painted.
+async function heldPage(t, viewport, { alsoHeld = [], shown = true } = {}) {
   let release;
   const coming = new Promise((resolve) => { release = resolve; });
-  const server = await t.serve(t.site, { 'kelda.wasm': () => coming });
-  const page = await t.open(t.browser, server.url, { viewport, before });
+  const held = { 'kelda.wasm': () => coming };
+  for (const name of alsoHeld) held[name] = () => coming;
+  const server = await t.serve(t.site, held);
+  const page = await t.open(t.browser, server.url, { viewport, before: WATCH_PUTS });
+  if (!shown) return { page, server, release };
   await page.waitForFunction(() => {
     const p = document.getElementById('kelda-start');
     return p && !p.hidden && p.complete && p.naturalWidth > 0;
@@ -29,14 +55,18 @@ async function heldPage(t, viewport, before) {
 
 run(async (t) => {
   const start = t.reference([]);
+  // 2532 x 1170 device pixels: factor 4 at a place of a third of a CSS pixel.
+  const phone = { width: 844, height: 390, deviceScaleFactor: 3 };
+  // (One file of the 4x set held keeps the set from coming; all of them
+  // would take every connection that the browser opens to the server.)
+  const set4 = builtWorker(t.site).onDemand.filter((n) => /@4x\/case/.test(n));
   const views = [
     { viewport: { width: 600, height: 400 }, factor: 1 },
-    // 2532 x 1170 device pixels: factor 4 at a place of a third of a CSS pixel.
-    { viewport: { width: 844, height: 390, deviceScaleFactor: 3 }, factor: 4 },
+    { viewport: phone, factor: 4, alsoHeld: set4 },
   ];
-  for (const { viewport, factor } of views) {
+  for (const { viewport, factor, alsoHeld } of views) {
     const what = `at ${viewport.width} x ${viewport.height} @ ${viewport.deviceScaleFactor || 1}`;
-    const { page, server, release } = await heldPage(t, viewport);
+    const { page, server, release } = await heldPage(t, viewport, { alsoHeld });
     const early = await canvasShot(page, 'kelda-start');
     const { width, height, rgb } = early;
     t.same({ width, height, rgb }, enlarged(start.end, factor), `the start-up picture ${what}`);
@@ -47,6 +77,26 @@ run(async (t) => {
     t.check(frame.place === early.place, `${what}: the first frame lies at ${frame.place}, the start-up picture at ${early.place}`);
     t.check(await page.evaluate(() => !document.getElementById('kelda-start')), `${what}: the start-up picture stays`);
     await t.clean(page, what);
+    await page.close();
+    await server.close();
+  }
+
+  // The set for factor 4 here, the module held back: no start-up picture,
+  // and the module's frames all drawn from the 4x set.
+  {
+    const { page, server, release } = await heldPage(t, phone, { shown: false });
+    await page.waitForFunction(() => typeof KeldaEarly !== 'undefined' && KeldaEarly.sets && KeldaEarly.sets[4], { timeout: 20000 });
+    await page.evaluate(() => KeldaEarly.sets[4].then(() => true));
+    release();
+    await page.waitForFunction((w) => document.getElementById('kelda').width === w, { timeout: 20000 }, 4 * W)
+      .catch(() => t.check(false, 'at factor 4 with its set here, the canvas never took the set'));
+    await clock.idle(page);
+    const seen = await page.evaluate(() => globalThis.keldaSeen);
+    t.check(!seen.startShown, 'with the set for factor 4 here, the enlarged start-up picture showed');
+    t.check(seen.widths.length > 0 && seen.widths.every((w) => w === 4 * W),
+            `with the set for factor 4 here, the module drew canvases ${[...new Set(seen.widths)].join(', ')} wide`);
+    t.same(await t.canvasRgb(page), t.reference([], 4).end, 'the first frame at factor 4 with its set here');
+    await t.clean(page, 'factor 4 with its set here');
     await page.close();
     await server.close();
   }

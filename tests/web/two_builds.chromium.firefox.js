@@ -92,7 +92,8 @@ run(async (t) => {
   // A plain reload: build B whole.
   for (const round of ['the reload after the notice', 'the next reload']) {
     const from = server.requests.length;
-    await page.reload();
+    // (The reload may pass through a page that loads the new build at once.)
+    await page.navigation(() => page.evaluate(() => { setTimeout(() => location.reload(), 0); }));
     await page.waitForFunction((w) => document.getElementById('kelda').width === w, { timeout: 20000 }, 3 * W)
       .catch(() => t.check(false, `${round}: the canvas never took the 3x set`));
     await settled(page);
