@@ -37,6 +37,7 @@ rm -rf "$OUT"
 mkdir -p "$OUT"
 echo "date=$(date -u +%F) commit=$(git -C "$HERE" rev-parse --short HEAD 2>/dev/null || echo '?')" >"$OUT/when.txt"
 export LC_ALL=C.UTF-8  # the game and the floor in the same locale
+export XDG_CONFIG_HOME="$OUT/config"  # no size that a player chose here is read, nor one kept
 
 GAME="$B/kelda"
 FLOOR="$B/bench/kelda-floor"

@@ -11,9 +11,11 @@
 #include "desktop/paused_picture.h"
 #include "desktop/sdl_gamepad.h"
 #include "desktop/setting_number.h"
+#include "desktop/settings_folder.h"
 #include "desktop/video_start.h"
 #include "desktop/visual_choice.h"
 #include "desktop/window_destruction.h"
+#include "desktop/window_size_memory.h"
 #include "toolkit/sharp_factor.h"
 
 #include <SDL.h>
@@ -93,6 +95,7 @@ SdlBackend::SdlBackend(int width, int height, const std::string& caption)
     : width_(width),
       height_(height),
       notice_(notice(caption)),
+      settings_(settings_folder()),
       audio_(std::make_unique<AudioOutput>(mixer_, notice(caption))),
       pads_(std::make_unique<SdlGamepads>(notice(caption))) {
     mixer_.set_wake([this] { audio_->settle(now_ms()); });
@@ -139,6 +142,8 @@ SdlBackend::SdlBackend(int width, int height, const std::string& caption)
     watch_dpi(window_);
 
     scale_ = fit_to_display(desktop_dpi(window_));
+    if (const int kept = remembered_factor(settings_))  // the size the player chose last time, if it fits
+        scale_ = sharp_factor(std::min(kept, max_scale_));
     set_double_click_radius(scale_);
     if (scale_ > 1) {  // centred on the primary screen at its starting size
         SDL_SetWindowSize(window_, width_ * scale_, height_ * scale_);
@@ -485,7 +490,9 @@ bool SdlBackend::translate_key(const SDL_KeyboardEvent& in, InputEvent& out) {
     if (v.toggle) set_full_screen(!full_screen_);
     if (v.step && !full_screen_) {
         fit_to_monitor();
+        const int before = scale_;
         set_scale(step_sharp_factor(scale_, v.step, max_scale_));
+        if (scale_ != before) remember_factor(settings_, scale_);
     }
     if (v.kept) return false;
     out.kind = pressed ? InputEvent::Kind::Key : InputEvent::Kind::KeyUp;

@@ -16,7 +16,9 @@
 // monitor. Those two keys stay here and never reach the game. At each step
 // the window keeps its centre (a centred window stays centred), moved only
 // as far as keeps it on the monitor it is on (monitor_area.h), and it is never
-// resizable; mouse positions are divided back to 1:1 pixels. A drag on the
+// resizable; mouse positions are divided back to 1:1 pixels. The factor that
+// the player chose with the keys is kept for the next start
+// (window_size_memory.h), which begins at it when it fits. A drag on the
 // case's bare plastic moves the window (SDL's hit test: the window manager on
 // X, the system on Windows moves it); presses on the controls and the play
 // field stay the game's. On Windows a
@@ -164,6 +166,7 @@ private:
     SDL_Cursor* hand_ = nullptr;
     SDL_Cursor* arrow_ = nullptr;
     std::function<void(const std::string&)> notice_;  // one line on stderr, under the caption
+    std::string settings_;  // where the chosen size is kept (settings_folder.h)
     bool destroyed_told_ = false;
     bool full_screen_told_ = false;  // a failed switch is said once
     bool staging_told_ = false;      // so is a staging surface that cannot be had

@@ -12,8 +12,8 @@ int largest_fitting_scale(int usable_w, int usable_h, int window_w, int window_h
 }
 
 int choose_scale(int usable_w, int usable_h, int window_w, int window_h, int desktop) {
-    // n * window <= 30% of the usable size, in whole numbers.
-    const int by_size = std::max(1, std::min(usable_w * 3 / (window_w * 10), usable_h * 3 / (window_h * 10)));
+    // n * window height <= a third of the usable height, in whole numbers.
+    const int by_size = std::max(1, usable_h / (window_h * 3));
     return sharp_factor(std::min(std::max(by_size, desktop), largest_fitting_scale(usable_w, usable_h, window_w, window_h)));
 }
 

@@ -18,10 +18,10 @@ struct Placement {
 // full screen.
 int largest_fitting_scale(int usable_w, int usable_h, int window_w, int window_h);
 
-// The starting factor: the largest one at which the window takes at most 30%
-// of the usable width and of the usable height (1 on any screen up to
-// 2560 x 1440, 2 on 3840 x 2160), raised to the desktop's scale when that is
-// larger (0: the desktop gives none), and never larger than fits on screen.
+// The starting factor: the largest one at which the window takes at most a
+// third of the usable height (1 up to 1080 lines, 2 on 1440, 3 on 2160),
+// raised to the desktop's scale when that is larger (0: the desktop gives
+// none), and never larger than fits on screen. Ctrl+Minus still gives 1:1.
 int choose_scale(int usable_w, int usable_h, int window_w, int window_h, int desktop_scale);
 
 // A w x h picture at `factor` in the centre of an outer_w x outer_h area:

@@ -10,6 +10,9 @@ REPLAY="$BUILD_DIR/kelda-replay"
 ASSETS=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../assets" && pwd)
 rm -rf "$WORK"
 mkdir -p "$WORK"
+# The game keeps the size a player chose in its settings folder: each test
+# has its own, so that none reads what another (or the user) chose.
+export XDG_CONFIG_HOME="$WORK/config"
 
 fail() {
   echo "FAIL: $*" >&2

@@ -1,4 +1,4 @@
-# On a 4K screen the window opens at twice its size, centred, drawn from the
+# On a 3200 x 1800 screen the window opens at twice its size, centred, drawn from the
 # pictures made for twice the size (not the 1:1 picture in 2 x 2 blocks);
 # Ctrl+Plus and Ctrl+Minus step the scale, pick the pictures made for it, and
 # keep the window centred and of fixed size; GAME and the close button work at
@@ -6,7 +6,7 @@
 # Leaves the 2x picture as screenshot.png (`make screenshot` puts it in docs/).
 source "$(dirname "$0")/lib.bash"
 unset GDK_SCALE QT_SCALE_FACTOR  # the size of the screen alone decides
-SCREEN_W=3840 SCREEN_H=2160
+SCREEN_W=3200 SCREEN_H=1800
 start_xvfb ${SCREEN_W}x${SCREEN_H}
 
 "$KELDA" >"$WORK/stdout" 2>"$WORK/stderr" &

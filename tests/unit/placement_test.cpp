@@ -17,18 +17,20 @@ TEST(Placement, FactorForScreenAndDesktopScale) {
     const Case cases[] = {
         {320, 200, 0, 1},     // smaller than the window: still 1:1
         {1024, 768, 0, 1},    //
-        {1920, 1080, 0, 1},   //
+        {1920, 1080, 0, 1},   // 458 lines would be more than a third of 1080
         {1920, 1040, 0, 1},   // a panel takes some height
-        {2560, 1440, 0, 1},   // 746 x 458 would be more than 30% of 1440
+        {2560, 1440, 0, 2},   // 458 is at most a third of 1440
+        {2560, 1373, 0, 1},   // 1440 less a panel of 67: 458 is more than a third
         {2560, 1600, 0, 2},   //
         {3200, 1752, 0, 2},   // a laptop's usable area under a panel
-        {3840, 2160, 0, 2},   // 4K: 2, not 3
-        {3840, 2112, 0, 2},   //
-        {5120, 2880, 0, 3},   //
-        {7680, 4320, 0, 4},   // 5 would be the 1:1 set enlarged: 4 is drawn for
+        {3840, 2160, 0, 3},   // 4K: 687 lines, a third of 2160 or less
+        {3840, 2112, 0, 3},   //
+        {5120, 2880, 0, 4},   //
+        {7680, 4320, 0, 6},   // the 3x set doubled
+        {1024, 4320, 0, 2},   // a tall, narrow screen: as much as fits its width
         {1920, 1080, 2, 2},   // the desktop asks for more than the size gives
-        {3840, 2160, 1, 2},   // ... or for less: the size wins
-        {3840, 2160, 3, 3},   //
+        {3840, 2160, 1, 3},   // ... or for less: the size wins
+        {3840, 2160, 4, 4},   //
         {1024, 768, 3, 2},    // the desktop's 3 would not fit: the largest that does
         {320, 200, 2, 1},     //
         {746, 458, 4, 2},     // exactly fits

@@ -12,6 +12,9 @@ HOST_BUILD=$2
 # Sets WORK, REPLAY, ASSETS, fail, start_xvfb, wait_window, shoot and the rest.
 source "$(dirname "${BASH_SOURCE[0]}")/../e2e/lib.bash" "$HOST_BUILD/kelda" "$3"
 export WINEPREFIX=$(realpath -m "$4")
+# The size a player chose, kept in the prefix's %APPDATA%\Kelda: none is
+# carried from one test to the next.
+rm -rf "$WINEPREFIX"/drive_c/users/*/AppData/Roaming/Kelda
 EXE="$WINDOWS_BUILD/kelda.exe"
 BOX="$WINDOWS_BUILD/kelda-message-box.exe"
 SCREEN=1024x768
