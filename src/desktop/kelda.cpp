@@ -5,6 +5,8 @@
 #include "toolkit/assets.h"
 #include "toolkit/press_areas.h"
 #include "desktop/command_line.h"
+#include "desktop/cue_advice.h"
+#include "desktop/cue_folders.h"
 #include "desktop/video_start.h"
 #include "desktop/message_box.h"
 #include "desktop/sdl_backend.h"
@@ -18,22 +20,6 @@
 #include <string>
 
 namespace {
-
-// The wave files lie beside the program: in the folder of the running
-// executable's resolved path (SDL reads /proc/self/exe; on Windows it asks
-// GetModuleFileNameW), so the launcher link in bin/ and any install prefix or
-// unpacked copy find them in the game's own folder, whatever the current one.
-// Nothing of the install prefix is built in.
-std::vector<std::string> sound_directories() {
-    std::vector<std::string> dirs;
-    if (char* base = SDL_GetBasePath()) {
-        std::string dir(base);
-        SDL_free(base);
-        if (!dir.empty() && (dir.back() == '/' || dir.back() == '\\')) dir.pop_back();
-        dirs.push_back(dir);
-    }
-    return dirs;
-}
 
 int fail_start(const std::string& caption, const std::string& text) {
     std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
@@ -80,7 +66,22 @@ int main(int argc, char** argv) {
         app = std::make_unique<kelda::Application>(*backend, assets);
         form = std::make_unique<TForm1>(*app);
         doing = "reading the sounds";
-        app->open_players(sound_directories());
+        // The wave files lie beside the program, whatever the current folder
+        // (cue_folders.h): nothing of the install prefix is built in.
+        std::string why;
+        char* base = SDL_GetBasePath();
+        const std::vector<std::string> folders = kelda::cue_folders(base, argc > 0 ? argv[0] : nullptr,
+                                                                    SDL_getenv("PATH"), why);
+        SDL_free(base);
+        if (folders.empty())
+            throw kelda::StartupError("Cannot open \"2.wav\" and \"1.wav\": they lie in the program's own folder, "
+                                      "and " + why);
+        try {
+            app->open_players(folders);
+        } catch (const kelda::StartupError& e) {
+            const std::string advice = kelda::cue_advice();
+            throw kelda::StartupError(advice.empty() ? e.what() : std::string(e.what()) + "\n\n" + advice);
+        }
     } catch (const kelda::NoDisplayError& e) {
         // Nowhere to show a message box: the terminal alone hears of it.
         std::fprintf(stderr, "%s: %s\n", layout.caption.c_str(), e.what());

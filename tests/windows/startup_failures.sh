@@ -1,7 +1,9 @@
 # kelda.exe without its cues: a missing 1.wav, a 2.wav that is a folder (and,
 # as only Wine can have them, a pipe or a device). Each time the native
 # message box names the file, the program ends with exit code 1 once it is
-# dismissed, and no window of the game appeared. And --version: answered in
+# dismissed, and no window of the game appeared; the reason is in the
+# system's own words, not POSIX's, and the box ends with what to do: keep the
+# two waves beside kelda.exe, extract the whole zip. And --version: answered in
 # a box (a windowed program has no console), exit code 0.
 source "$(dirname "$0")/lib.bash"
 start_wine
@@ -9,8 +11,8 @@ start_wine
 # name | what is done to the copy's folder | what the message must say (with
 # the path's backslashes written as slashes)
 cases=(
-  "missing|rm 1.wav|Cannot open \"1.wav\" (Z:*/missing/1.wav): No such file or directory"
-  "folder|rm 2.wav; mkdir 2.wav|Cannot open \"2.wav\" (Z:*/folder/2.wav): it is a folder, not a regular file"
+  "missing|rm 1.wav|Cannot open \"1.wav\" (Z:*/missing/1.wav): *"
+  "folder|rm 2.wav; mkdir 2.wav|Cannot open \"2.wav\" (Z:*/folder/2.wav): it is a folder, not a regular file *"
   # Windows has neither in a folder, but under Wine a FIFO with no writer or
   # a device may be there: refused at once, not waited on.
   "pipe|rm 2.wav; mkfifo 2.wav|Cannot open \"2.wav\" (Z:*/pipe/2.wav): *"
@@ -35,6 +37,9 @@ for c in "${cases[@]}"; do
   done <"$WORK/$name.text"
   grep -qF "\\$name\\" "$WORK/$name.box" || fail "$name: the path is not written with Windows separators"
   [ $found = yes ] || fail "$name: the message box does not say '$message': $(cat "$WORK/$name.text")"
+  grep -q 'No such file or directory' "$WORK/$name.text" && fail "$name: the reason is in POSIX's words"
+  grep -q 'Keep 1.wav and 2.wav in the same folder as kelda.exe: extract the whole zip first' "$WORK/$name.text" ||
+    fail "$name: the message box does not end with what to do: $(cat "$WORK/$name.text")"
   wait_exit $pid
   [ "$EXIT_CODE" = 1 ] || fail "$name: exit code $EXIT_CODE after the message box, not 1"
 done

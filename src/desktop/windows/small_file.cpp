@@ -24,11 +24,10 @@ std::wstring wide(const std::string& utf8) {
 
 bool is_missing(DWORD code) { return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND; }
 
-// The reason for a failed call, in the words the game gives on Linux for the
-// usual ones, else in the system's own (as UTF-8, without its full stop).
+// The reason for a failed call in the system's own words, as a Windows
+// player knows them (a file that another program holds open "is being used
+// by another process"), as UTF-8, without the full stop.
 std::string reason(DWORD code) {
-    if (is_missing(code)) return "No such file or directory";
-    if (code == ERROR_ACCESS_DENIED || code == ERROR_SHARING_VIOLATION) return "Permission denied";
     wchar_t* text = nullptr;
     const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
                                        FORMAT_MESSAGE_IGNORE_INSERTS,

@@ -1,0 +1,7 @@
+#include "desktop/cue_advice.h"
+
+namespace kelda {
+
+std::string cue_advice() { return {}; }
+
+}  // namespace kelda
