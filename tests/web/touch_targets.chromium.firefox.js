@@ -3,7 +3,8 @@
 // half CSS pixel is at least 44 x 44 CSS pixels, or ends where a neighbour's
 // begins, and never covers another control's drawn button. A tap on the
 // GAME oval away from its small hot spot starts a game (against the replay
-// of a click on the hot spot). EXIT takes a second tap: one tap holds its
+// of a click on the hot spot), and shows no focus ring, though a Tab had
+// moved the focus before. EXIT takes a second tap: one tap holds its
 // pressed look and, two seconds on, lets go without closing; two taps close.
 // WebKitGTK's driver has no touch, so this runs in Chromium and Firefox.
 'use strict';
@@ -50,6 +51,8 @@ run(async (t) => {
 
     // A tap on the GAME oval, outside its hot spot, is a click on GAME.
     const game = new Game(t, page);
+    await page.keyboard.press('Tab');
+    game.script.push(`${await clock.time(page)} key 9`, `${await clock.time(page)} keyup 9`);
     const near = await page.evaluate(() => {
       const c = KeldaPage.controls.find((o) => o.id === 'game'), r = KeldaPage.canvas.getBoundingClientRect();
       const k = r.width / KeldaPage.width;
@@ -59,6 +62,12 @@ run(async (t) => {
     await page.touchscreen.tap(near.x, near.y);
     game.script.push(`${now} press ${SPOTS.GAME[0]} ${SPOTS.GAME[1]} left`, `${now} release ${SPOTS.GAME[0]} ${SPOTS.GAME[1]} left`);
     t.has(await game.check(`${what}: a tap on the GAME oval`), `${what}: a tap on the oval starts a game`, /playing=1/);
+    // A finger's player sees no focus ring, even after a key had moved the focus.
+    const ring = await page.evaluate(() => {
+      const e = document.activeElement, s = getComputedStyle(e);
+      return { on: e.id || e.tagName, ring: s.outlineStyle !== 'none' || s.boxShadow !== 'none' };
+    });
+    t.check(!ring.ring, `${what}: after a tap ${ring.on} shows a focus ring`);
 
     // EXIT once: held, then let go; twice: closed.
     const exitAt = await page.evaluate(([x, y]) => {
