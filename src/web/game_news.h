@@ -1,14 +1,15 @@
-// What the page's live region says as the game goes: a new game, the score
+// What the page's live region tells as the game goes: a new game, the score
 // (at each change, at most once a second), a dropped food and each miss
 // mark, the misses wiped, a pause and the resume, the sound switched, and the
 // end of the game with its score. The web entry hands it the state after the
-// loop has handled what came, each time it is about to wait; what it returns
-// the page announces once. Plain C++ with no rules in it: the native tests
-// check it too.
+// loop has handled what came, each time it is about to wait; the page words
+// what it gives (web_backend.js) and says it once. Plain C++ with no rules in
+// it: the native tests check it too.
 #pragma once
 
+#include "web/page_event.h"
+
 #include <cstdint>
-#include <string>
 
 namespace kelda {
 
@@ -19,13 +20,21 @@ struct GameView {
     int drops = 0;  // two drops make a miss mark
 };
 
+// What changed: bits of page::News, with the score (for kScore and kOver)
+// and the miss mark's number (for kMiss).
+struct NewsItems {
+    unsigned what = 0;
+    int score = 0;
+    int mark = 0;
+};
+
 class GameNews {
 public:
     static constexpr int64_t kScoreEveryMs = 1000;
 
-    // The news since the last call, in one sentence or more; empty when
-    // there is none. The first call only takes note of the game as it is.
-    std::string take(const GameView& now, int64_t now_ms);
+    // The news since the last call; `what` is 0 when there is none. The
+    // first call only takes note of the game as it is.
+    NewsItems take(const GameView& now, int64_t now_ms);
 
 private:
     bool started_ = false;

@@ -93,9 +93,8 @@ int main() {
     kelda::GameNews news;
     backend->before_wait([&backend, &form, &news] {
         const GameState& g = form->state;
-        const std::string said =
-            news.take({g.playing, g.paused, g.sound, g.score, g.drops}, backend->now_ms());
-        if (!said.empty()) backend->announce(said);
+        const kelda::NewsItems said = news.take({g.playing, g.paused, g.sound, g.score, g.drops}, backend->now_ms());
+        if (said.what) backend->announce(said);
     });
     const int code = app->run(*form);
     backend->closed();

@@ -25,7 +25,7 @@ int kelda_web_factor();
 void kelda_web_cursor(int hand);
 void kelda_web_message(const char* title, const char* text);
 void kelda_web_fail(const char* title, const char* text, int again);
-void kelda_web_say(const char* text);
+void kelda_web_news(unsigned what, int score, int mark);
 void kelda_web_closed();
 int kelda_web_open_cue(const char* file, char* error, int error_size);
 void kelda_web_play(int voice);
@@ -136,13 +136,13 @@ WebBackend::WebBackend(int width, int height, const std::vector<Control>& contro
     for (const Control& c : controls) {
         fields.insert(fields.end(), {c.hot_spot.x, c.hot_spot.y, c.hot_spot.w, c.hot_spot.h, c.look.x, c.look.y,
                                      c.look.w, c.look.h, c.vk,
-                                     static_cast<int>(reinterpret_cast<intptr_t>(c.page_id.c_str()))});
+                                     static_cast<int>(reinterpret_cast<intptr_t>(c.page_id))});
     }
     kelda_web_init(width, height, fields.data(), static_cast<int>(controls.size()));
     running_backend = this;
 }
 
-void WebBackend::announce(const std::string& text) { kelda_web_say(text.c_str()); }
+void WebBackend::announce(const NewsItems& news) { kelda_web_news(news.what, news.score, news.mark); }
 
 int64_t WebBackend::now_ms() { return static_cast<int64_t>(std::floor(kelda_web_now())); }
 

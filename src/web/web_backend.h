@@ -24,6 +24,7 @@
 #include "toolkit/clicks.h"
 #include "toolkit/cues.h"
 #include "toolkit/new_game_key.h"
+#include "web/game_news.h"
 #include "toolkit/pad_mapping.h"
 
 #include <functional>
@@ -44,7 +45,7 @@ public:
         Area hot_spot;        // client pixels
         Area look;            // the button as it is drawn pressed
         int vk;               // the key that a touch on it also holds; 0: none
-        std::string page_id;  // its button in the page; empty: none
+        const char* page_id;  // its button in the page; "": none
     };
     // Lays out the page for a width x height picture at the largest whole
     // factor that fits, and starts listening to its input.
@@ -82,8 +83,8 @@ public:
     void closed();
     // Called each time before the loop waits, once it has handled what came.
     void before_wait(std::function<void()> watch) { before_wait_ = std::move(watch); }
-    // The page's live region says `text`.
-    void announce(const std::string& text);
+    // The page's live region tells the news.
+    void announce(const NewsItems& news);
     // The start failed on a cue: fetching it again may mend it (a file that
     // was missing, or cut short, while the site was being updated).
     bool retry_may_help() const { return cue_failed_; }

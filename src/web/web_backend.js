@@ -351,7 +351,9 @@ mergeInto(LibraryManager.library, {
     },
     centre: function (r) { return { x: r.x + Math.floor(r.w / 2), y: r.y + Math.floor(r.h / 2) }; },
 
-    // The controls' buttons over the picture, each over its button as drawn.
+    // The controls' buttons over the picture, each over its button as drawn
+    // (index.html: data-kelda-control, which a pointer goes through to the
+    // canvas).
     placeControls: function () {
       var P = KeldaPage, r = P.canvas.getBoundingClientRect(), k = r.width / P.width;
       P.controls.forEach(function (c) {
@@ -370,32 +372,27 @@ mergeInto(LibraryManager.library, {
     // ends halfway between the two buttons, so that none reaches another's.
     // Within the picture.
     targets: function (k) {
-      var P = KeldaPage, least = 44 / k;
-      var grown = P.controls.map(function (c) {
-        var a = c.look, w = Math.max(a.w, least), h = Math.max(a.h, least);
-        var x0 = a.x + a.w / 2 - w / 2, y0 = a.y + a.h / 2 - h / 2;
-        return { x0: Math.max(0, x0), y0: Math.max(0, y0),
-                 x1: Math.min(P.width, x0 + w), y1: Math.min(P.height, y0 + h) };
-      });
-      for (var i = 0; i < grown.length; ++i) {
-        for (var j = i + 1; j < grown.length; ++j) {
-          var g = grown[i], o = grown[j], a = P.controls[i].look, b = P.controls[j].look;
-          if (g.x1 <= o.x0 || o.x1 <= g.x0 || g.y1 <= o.y0 || o.y1 <= g.y0) continue;
+      var P = KeldaPage, C = P.controls, least = 44 / k;
+      // One axis of a target: [from, to], about the button's middle.
+      var grow = function (at, size, limit) {
+        var s = Math.max(size, least), from = at + size / 2 - s / 2;
+        return [Math.max(0, from), Math.min(limit, from + s)];
+      };
+      var t = C.map(function (c) { return { x: grow(c.look.x, c.look.w, P.width), y: grow(c.look.y, c.look.h, P.height) }; });
+      var apart = function (a, b, x, w) { return Math.max(b[x] - a[x] - a[w], a[x] - b[x] - b[w]); };
+      C.forEach(function (c, i) {
+        C.forEach(function (d, j) {
+          var g = t[i], o = t[j];
+          if (j <= i || g.x[1] <= o.x[0] || o.x[1] <= g.x[0] || g.y[1] <= o.y[0] || o.y[1] <= g.y[0]) return;
           // The cut goes across the axis on which the two buttons lie farthest apart.
-          var gapX = Math.max(b.x - (a.x + a.w), a.x - (b.x + b.w));
-          var gapY = Math.max(b.y - (a.y + a.h), a.y - (b.y + b.h));
-          if (gapX >= gapY) {
-            var left = a.x < b.x, cutX = left ? (a.x + a.w + b.x) / 2 : (b.x + b.w + a.x) / 2;
-            if (left) { g.x1 = Math.min(g.x1, cutX); o.x0 = Math.max(o.x0, cutX); }
-            else { g.x0 = Math.max(g.x0, cutX); o.x1 = Math.min(o.x1, cutX); }
-          } else {
-            var above = a.y < b.y, cutY = above ? (a.y + a.h + b.y) / 2 : (b.y + b.h + a.y) / 2;
-            if (above) { g.y1 = Math.min(g.y1, cutY); o.y0 = Math.max(o.y0, cutY); }
-            else { g.y0 = Math.max(g.y0, cutY); o.y1 = Math.min(o.y1, cutY); }
-          }
-        }
-      }
-      return grown.map(function (g) { return { x: g.x0, y: g.y0, w: g.x1 - g.x0, h: g.y1 - g.y0 }; });
+          var x = apart(c.look, d.look, 'x', 'w') >= apart(c.look, d.look, 'y', 'h') ? 'x' : 'y', w = x === 'x' ? 'w' : 'h';
+          var first = c.look[x] < d.look[x], a = first ? c.look : d.look, b = first ? d.look : c.look;
+          var cut = (a[x] + a[w] + b[x]) / 2, lo = first ? g : o, hi = first ? o : g;
+          lo[x][1] = Math.min(lo[x][1], cut);
+          hi[x][0] = Math.max(hi[x][0], cut);
+        });
+      });
+      return t.map(function (r) { return { x: r.x[0], y: r.y[0], w: r.x[1] - r.x[0], h: r.y[1] - r.y[0] }; });
     },
     // The control whose touch target holds `at` (picture pixels), or null.
     // The targets are worked out again when the picture's size has changed.
@@ -520,9 +517,14 @@ mergeInto(LibraryManager.library, {
           P.pressControl(control, false);
         });
       });
-      // The focus is shown only to a player who moves it with the keyboard
-      // (index.html): Tab, or a key on something else than the picture; any
-      // pointer's press hides it again.
+      // The focus is shown only to a player who moves it with the keyboard:
+      // Tab, or a key on something else than the picture, sets kelda-keys on
+      // the page, which index.html's rings need; any pointer's press takes it
+      // away. (The picture's ring lies just outside it, in CSS pixels times
+      // the density, since the canvas is laid out in device pixels; a
+      // panel's, a button's own; a case's button's, dark with a light edge.
+      // Those rules go without comments in the page, whose every byte
+      // counts before the first frame.)
       var root = document.documentElement;
       window.addEventListener('keydown', function (e) {
         var on = document.activeElement;
@@ -687,6 +689,8 @@ mergeInto(LibraryManager.library, {
       if (typeof KeldaEarly !== 'undefined' && KeldaEarly.settle) KeldaEarly.settle();
     },
 
+    // (A panel too tall for the page, at a large zoom, scrolls from its top:
+    // index.html's overflow and auto margins.)
     notice: function (title, text, again) {
       var P = KeldaPage;
       P.settle();
@@ -831,9 +835,17 @@ mergeInto(LibraryManager.library, {
     KeldaPage.notice(UTF8ToString(title), UTF8ToString(text), !!again);
   },
 
-  // The live region says it, once.
-  kelda_web_say__deps: ['$KeldaPage'],
-  kelda_web_say: function (text) { KeldaPage.say(UTF8ToString(text)); },
+  // The game's news (game_news.h) in words, for the live region to say once.
+  kelda_web_news__deps: ['$KeldaPage'],
+  // Told in the order of the bits; # is the miss mark's number, $ the score.
+  kelda_web_news: function (what, score, mark) {
+    var words = { newGame: 'New game.', dropped: 'A food dropped.', miss: 'Miss # of 3.', wiped: 'The misses are wiped.',
+                  over: 'Game over. Score $.', score: 'Score $.', paused: 'Paused.', playing: 'Playing.',
+                  soundOn: 'Sound on.', soundOff: 'Sound off.' };
+    KeldaPage.say(Object.keys(KeldaNews).filter(function (k) { return what & KeldaNews[k]; }).map(function (k) {
+      return words[k].replace('#', mark).replace('$', score);
+    }).join(' '));
+  },
 
   kelda_web_closed__deps: ['$KeldaPage'],
   kelda_web_closed: function () {

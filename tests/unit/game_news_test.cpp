@@ -1,10 +1,12 @@
-// What the page's live region says, step by step through a game: each change
-// once, the score at most once a second (a score held back is said later, or
-// with a pause), the misses and their wiping, and the end with the score.
+// What the page's live region is given to tell, step by step through a
+// game: each change once, the score at most once a second (a score held back
+// is told later, or with a pause), the misses and their wiping, and the end
+// with the score. (The page's words for them: the browser tests.)
 #include "web/game_news.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace kelda {
@@ -19,10 +21,32 @@ struct Step {
 // playing, paused, sound, score, drops
 constexpr GameView kShown{false, false, true, 0, 0};
 
+// The news in short words, in the order that the page tells them.
+std::string words(const NewsItems& n) {
+    struct Bit {
+        unsigned bit;
+        const char* word;
+    };
+    const Bit bits[] = {{page::kNewGame, "New game."}, {page::kDropped, "A food dropped."}, {page::kMiss, "Miss"},
+                        {page::kWiped, "The misses are wiped."}, {page::kOver, "Game over."}, {page::kScore, "Score"},
+                        {page::kPaused, "Paused."}, {page::kPlaying, "Playing."}, {page::kSoundOn, "Sound on."},
+                        {page::kSoundOff, "Sound off."}};
+    std::string out;
+    for (const Bit& b : bits) {
+        if (!(n.what & b.bit)) continue;
+        if (!out.empty()) out += ' ';
+        out += b.word;
+        if (b.bit == page::kMiss) out += " " + std::to_string(n.mark) + " of 3.";
+        if (b.bit == page::kOver) out += " Score " + std::to_string(n.score) + ".";
+        if (b.bit == page::kScore) out += " " + std::to_string(n.score) + ".";
+    }
+    return out;
+}
+
 void expect_news(const char* what, const std::vector<Step>& steps) {
     GameNews news;
-    EXPECT_EQ(news.take(kShown, 0), "") << what << ": the first look";
-    for (const Step& s : steps) EXPECT_EQ(news.take(s.view, s.at), s.said) << what << ", at " << s.at << " ms";
+    EXPECT_EQ(words(news.take(kShown, 0)), "") << what << ": the first look";
+    for (const Step& s : steps) EXPECT_EQ(words(news.take(s.view, s.at)), s.said) << what << ", at " << s.at << " ms";
 }
 
 TEST(GameNews, AGameToldOnceForEachChange) {
