@@ -13,7 +13,8 @@
 #   for a pad with a device node, the node watch's wake-ups and its time from
 #   input to telling the game, over a pipe; and, given the web edition's
 #   folder, its figures in Chromium (bench/web/measure.js), on a slow link
-#   (bench/web/slow_link.js), the first frame
+#   (bench/web/slow_link.js; a phone's, first visits and what they keep:
+#   bench/web/every_player.js), the first frame
 #   and the cost of play in each browser engine (bench/web/engines.js) and
 #   Lighthouse's (bench/web/lighthouse.js).
 #
@@ -151,6 +152,9 @@ if [ -n "${2:-}" ]; then
   say "the web edition on a slow link, 1.6 Mbit/s and 150 ms (under a minute)"
   node "$HERE/web/slow_link.js" "$2" "$B/kelda-replay" "$OUT/slow-link.txt" ||
     say "the slow link's figures failed (above); the table goes without them"
+  say "the web edition for every screen: a phone on the slow link, first visits and what they keep (about a minute)"
+  node "$HERE/web/every_player.js" "$2" "$B/kelda-replay" "$OUT/every-player.txt" ||
+    say "the figures for every screen failed (above); the table goes without them"
   say "the web edition in each browser engine against the floor page (a few minutes)"
   node "$HERE/web/engines.js" "$2" "$OUT/web-floor" "$OUT/engines.txt"
   say "the web edition in Lighthouse (about a minute)"

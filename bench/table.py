@@ -391,6 +391,26 @@ if "slow_sharp_ms" in slow:
         if "slow_h1_fcp_ms" in slow:
             row("slow-link", "the same over HTTP/1.1: first paint", fmt(slow["slow_h1_fcp_ms"], " ms"), "")
 
+# --- the web edition for every screen (bench/web/every_player.js) -------------
+every = merged("every-player.txt")
+if "phone_slow_sharp_ms" in every:
+    row("slow-link", "sharp picture on a phone held sideways (844 × 390 at 3, the 4× set's, read back)",
+        fmt(every["phone_slow_sharp_ms"], " ms"),
+        f"HTTP/2, median of {every['phone_slow_runs']:.0f}, runs {every['phone_slow_sharp_min_ms']:,.0f} to "
+        f"{every['phone_slow_sharp_max_ms']:,.0f} ms; first frame whole {every['phone_slow_first_frame_ms']:,.0f} ms; "
+        f"{every['phone_slow_bytes_to_sharp'] / 1024:,.0f} KB and {every['phone_slow_requests_to_sharp']:.0f} requests "
+        f"by then", "≤ 2,500 ms", at_most(every["phone_slow_sharp_ms"], 2500))
+for device, what in (("phone", "a phone, 390 × 844 at 3 either way up"), ("laptop", "a laptop, 1366 × 768 at 1")):
+    if f"{device}_visit_requests" in every:
+        sets = "×, ".join(str(every[f"{device}_kept_sets"]).split(".")[0]) + "×"
+        row("web", f"first visit on {what}: requests and bytes", f"{every[f'{device}_visit_requests']:.0f}, "
+            f"{every[f'{device}_visit_bytes'] / 1024:,.0f} KB",
+            f"on 127.0.0.1 until the worker has kept the page and the sets for every size of the screen ({sets}); "
+            f"the page itself asked for {every[f'{device}_visit_page_requests']:.0f} time(s)", "the page once",
+            every[f"{device}_visit_page_requests"] == 1)
+        row("web", f"kept for offline play on {what}", fmt(every[f"{device}_kept_bytes"] / 1024, " KB"),
+            f"of which the picture sets {every[f'{device}_kept_set_bytes'] / 1024:,.0f} KB")
+
 # --- the Windows edition under Wine -------------------------------------------
 size = merged("windows-size.txt")
 if size:
