@@ -46,6 +46,7 @@ def main():
     # The start-up picture, shown while the module compiles, inside too.
     start_up = base64.b64encode((args.site / args.start_up).read_bytes()).decode('ascii')
     replace(f'data-src="{re.escape(args.start_up)}"', f'data-src="data:image/png;base64,{start_up}"')
+    replace(r'<script id="kelda-ahead">.*?</script>\n', '')
     replace(r'<link rel="manifest"[^>]*>\n', '')
     replace(r'<link rel="apple-touch-icon"[^>]*>\n', '')
     replace(r'<script id="kelda-early">.*?</script>', inside)

@@ -1,9 +1,9 @@
 // A new build replaces the kept one whole, when the player takes it: its
 // worker's version comes from the build's content (the same build gives the
 // same version, a changed page a new one); a new build with a file missing
-// keeps the old cache untouched; a complete one is kept beside the old one
-// while the open page goes on as it was, and offered by the notice outside
-// the picture; its Reload button gives the new page, whose cache takes the
+// keeps the old cache untouched; a complete one, which the page looks for
+// when it is shown again an hour later, is kept beside the old one while the
+// open page goes on as it was, and offered by the notice outside the picture; its Reload button gives the new page, whose cache takes the
 // old one's place with every file of its own, the picture set that this
 // screen used among them.
 'use strict';
@@ -74,11 +74,16 @@ run(async (t) => {
           Object.keys(kept).every((k) => k.startsWith(`kelda-${old.version}/`)),
           'a build with a file missing changed the kept files');
 
-  // The whole next build: kept, offered, and the page goes on as it was.
+  // The whole next build: the page, shown again an hour later, looks for
+  // it by itself; kept, offered, and the page goes on as it was.
   fs.cpSync(path.join(root, 'next'), live, { recursive: true });
-  t.check(await updated(page) === 'installed', 'the next build does not wait to be taken');
-  await page.waitForFunction(() => !document.getElementById('kelda-update').hidden, { timeout: 10000 })
-    .catch(() => t.check(false, 'the page does not offer the next build'));
+  await page.evaluate(() => {
+    const now = Date.now;
+    Date.now = () => now() + 3601 * 1000;
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  await page.waitForFunction(() => !document.getElementById('kelda-update').hidden, { timeout: 20000 })
+    .catch(() => t.check(false, 'the page shown again does not offer the next build'));
   const notice = await page.evaluate(() => {
     const box = document.getElementById('kelda-update'), r = box.getBoundingClientRect();
     const p = document.getElementById('kelda').getBoundingClientRect();
