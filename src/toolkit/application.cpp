@@ -65,10 +65,12 @@ const GlyphSheet* Application::glyphs(int scale) {
     std::unique_ptr<GlyphSheet>& sheet = glyphs_[static_cast<size_t>(scale)];
     if (!sheet) {
         const std::string_view metrics = assets_.file(glyph_metrics_asset(scale));
-        const std::string_view bytes = assets_.file(glyph_sheet_asset(scale));
+        if (metrics.empty()) return nullptr;  // no such set here
+        std::string name = glyph_sheet_asset(scale);
+        const std::string_view bytes = assets_.file(name);
         Pixels pixels;
         std::string error;
-        if (metrics.empty() || !decode_picture(bytes.data(), bytes.size(), pixels, error)) return nullptr;
+        if (!decode_picture(bytes.data(), bytes.size(), pixels, error)) throw DescriptionError(name.append(": ").append(error));
         sheet = std::make_unique<GlyphSheet>(metrics, pixels);
     }
     return sheet.get();
@@ -82,10 +84,9 @@ int Application::use_factor(int factor) {
         // A set whose files are not here (not built in, or not yet fetched
         // beside the page) is simply not at hand; one that is here but does
         // not load is a fault, said once, and the next smaller set will do.
-        if (assets_.file(glyph_sheet_asset(scale)).empty()) continue;
         try {
             const GlyphSheet* sheet = glyphs(scale);
-            if (!sheet) throw DescriptionError(glyph_sheet_asset(scale) + " or its metrics do not load");
+            if (!sheet) continue;
             screen_->use_set(scale, pictures_, *sheet);
             frame_ = Frame(description_.width, description_.height, scale);
             break;

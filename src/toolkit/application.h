@@ -107,6 +107,8 @@ private:
     int64_t next_tick_due() const;
     std::string words_of(const InputEvent& event) const;
 
+    // The glyph sheet of the set drawn at `scale`, loaded when first wanted;
+    // nullptr when that set has none here, DescriptionError when it does not decode.
     const GlyphSheet* glyphs(int scale);
 
     Backend& backend_;

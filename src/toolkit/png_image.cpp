@@ -57,7 +57,8 @@ bool sound_chunks(const std::uint8_t* bytes, std::size_t size) {
     if (size < 33) return false;
     const std::uint64_t width = be32(bytes + 16), height = be32(bytes + 20);
     const unsigned depth = bytes[24], type = bytes[25];
-    const unsigned channels = type == 0 || type == 3 ? 1 : type == 4 ? 2 : type == 2 ? 3 : 4;
+    static const std::uint8_t kChannels[8] = {1, 4, 3, 1, 2, 4, 4, 4};  // by colour type (unknown: the most)
+    const unsigned channels = kChannels[type & 7];
     std::uint64_t data = 0;
     std::size_t at = 8;  // past the signature
     while (at + 12 <= size) {
@@ -82,8 +83,7 @@ bool decode_png(const void* data, std::size_t size, int& w, int& h, std::vector<
     int width = 0, height = 0, channels = 0;
     // Grey and RGB files (and palettes without transparency) have one and
     // three channels; with an alpha channel two or four.
-    if (colour_type(bytes, size) < 0 || !sound_chunks(bytes, size) ||
-        !stbi_info_from_memory(bytes, int(size), &width, &height, &channels) || (channels != 1 && channels != 3) ||
+    if (!sound_chunks(bytes, size) || !stbi_info_from_memory(bytes, int(size), &width, &height, &channels) || (channels != 1 && channels != 3) ||
         has_transparent_colour(bytes, size))
         return false;
     stbi_uc* pixels = stbi_load_from_memory(bytes, int(size), &width, &height, &channels, 3);

@@ -10,6 +10,13 @@ namespace {
     throw DescriptionError("window description, line " + std::to_string(line) + ": " + what);
 }
 
+// The role of that name, as kRoles holds it; nullptr for none.
+const char* role_named(std::string_view name) {
+    for (const char* role : kRoles)
+        if (name == role) return role;
+    return nullptr;
+}
+
 bool parse_visibility(const std::string& word, int line) {
     if (word == "shown") return true;
     if (word == "hidden") return false;
@@ -43,11 +50,7 @@ bool read_component(const std::string& kind, int line, Words& words, ComponentSp
         c.kind = ComponentKind::HotSpot;
         c.shown = true;
         if (!(words >> c.name >> c.left >> c.top >> c.width >> c.height)) return false;
-        if (words >> c.role) {
-            bool known = false;
-            for (const char* role : kRoles) known = known || c.role == role;
-            if (!known) fail(line, "unknown role '" + c.role + "'");
-        }
+        if (words >> key && !(c.role = role_named(key))) fail(line, "unknown role '" + key + "'");
         return true;
     }
     if (kind == "player") {
@@ -71,7 +74,6 @@ void add_component(WindowDescription& d, ComponentSpec c, int line, Words& words
     if (words >> extra) fail(line, "unexpected '" + extra + "'");
     if (c.width < 0 || c.height < 0) fail(line, "negative size");
     if (d.find(c.name)) fail(line, "second component named " + c.name);
-    if (!c.role.empty() && d.with_role(c.role)) fail(line, "second hot-spot of role " + c.role);
     d.components.push_back(std::move(c));
 }
 
@@ -84,9 +86,16 @@ const ComponentSpec* WindowDescription::find(std::string_view component) const {
 }
 
 const ComponentSpec* WindowDescription::with_role(std::string_view role) const {
+    const char* named = role_named(role);
     for (const auto& c : components)
-        if (!c.role.empty() && c.role == role) return &c;
+        if (named && c.role == named) return &c;
     return nullptr;
+}
+
+void check_roles(const WindowDescription& d) {
+    for (const ComponentSpec& c : d.components)
+        if (c.role && d.with_role(c.role) != &c)
+            throw DescriptionError(std::string("window description: two hot-spots of role ") + c.role);
 }
 
 std::vector<std::string> WindowDescription::picture_files() const {

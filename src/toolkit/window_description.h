@@ -12,6 +12,12 @@ namespace kelda {
 
 enum class ComponentKind { Picture, Label, HotSpot, Player, Timer };
 
+// The roles a hot-spot may have, each for at most one: the buttons that the
+// platforms press for the player ("game" for a pad's Start and the F2 key;
+// the four also as the page's own buttons) and the big red buttons that a
+// touch on them also holds as the arrow keys ("right", "left").
+constexpr const char* kRoles[] = {"game", "pause", "sound", "exit", "right", "left"};
+
 struct ComponentSpec {
     ComponentKind kind = ComponentKind::Picture;
     std::string name;
@@ -22,7 +28,7 @@ struct ComponentSpec {
     int font_px = 0;        // label font's character height
     std::string text;       // label text at start
     int interval_ms = 0;    // timer period
-    std::string role;       // a hot-spot's part in what the platforms press for the player; empty: none
+    const char* role = nullptr;  // a hot-spot's part in what the platforms press for the player (of kRoles)
 };
 
 struct WindowDescription {
@@ -32,17 +38,11 @@ struct WindowDescription {
     std::vector<ComponentSpec> components;  // stacking order, bottom first
 
     const ComponentSpec* find(std::string_view component) const;
-    // The hot-spot of that role (the roles: kRoles); nullptr when none has it.
+    // The (first) hot-spot of that role (the roles: kRoles); nullptr when none has it.
     const ComponentSpec* with_role(std::string_view role) const;
     // Distinct picture files, in order of first use.
     std::vector<std::string> picture_files() const;
 };
-
-// The roles a hot-spot may have, each for at most one: the buttons that the
-// platforms press for the player ("game" for a pad's Start and the F2 key;
-// the four also as the page's own buttons) and the big red buttons that a
-// touch on them also holds as the arrow keys ("right", "left").
-constexpr const char* kRoles[] = {"game", "pause", "sound", "exit", "right", "left"};
 
 struct DescriptionError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -50,5 +50,10 @@ struct DescriptionError : std::runtime_error {
 
 // Parses the text form; throws DescriptionError naming the line on any fault.
 WindowDescription parse_window_description(std::string_view text);
+
+// Throws DescriptionError when two hot-spots have the same role: the embedder
+// refuses such a description as it builds the program (the program itself
+// takes the first).
+void check_roles(const WindowDescription& description);
 
 }  // namespace kelda

@@ -25,6 +25,19 @@ TEST(WindowDescription, ReadsComponentsInStackingOrderPastCommentsAndBlankLines)
     EXPECT_EQ(d.with_role("pause"), nullptr);
 }
 
+TEST(WindowDescription, TwoHotSpotsOfOneRoleAreRefusedOnCheck) {
+    const WindowDescription d =
+        parse_window_description("window F 4 3 C\nhotspot h 0 0 1 1 game\nhotspot i 1 1 1 1 game\n");
+    EXPECT_EQ(d.with_role("game"), d.find("h"));
+    try {
+        check_roles(d);
+        ADD_FAILURE() << "two hot-spots of role game passed";
+    } catch (const DescriptionError& e) {
+        EXPECT_NE(std::string(e.what()).find("two hot-spots of role game"), std::string::npos) << e.what();
+    }
+    EXPECT_NO_THROW(check_roles(parse_window_description("window F 4 3 C\nhotspot h 0 0 1 1 game\n")));
+}
+
 // The platforms find the buttons they press by role: the game's own window
 // gives each role to one of its hot-spots.
 TEST(WindowDescription, TheGamesWindowHasAHotSpotForEveryRole) {
@@ -51,7 +64,6 @@ TEST(WindowDescription, NamesTheLineOfEachFault) {
         {"window F 4 3 C\nhotspot h 0 0 1 1\nhotspot h 1 1 1 1\n", "line 3: second component named h"},
         {"window F 4 3 C\nhotspot h 0 0 -1 1\n", "line 2: negative size"},
         {"window F 4 3 C\nhotspot h 0 0 1 1 start\n", "line 2: unknown role 'start'"},
-        {"window F 4 3 C\nhotspot h 0 0 1 1 game\nhotspot i 1 1 1 1 game\n", "line 3: second hot-spot of role game"},
         {"hotspot h 0 0 1 1\n", "no window line"},
     };
     for (const Case& c : cases) {

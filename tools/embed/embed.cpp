@@ -157,6 +157,7 @@ int main(int argc, char** argv) {
     try {
         const std::string description_text = read_file(dir + "/" + kelda::kDescriptionAsset);
         const kelda::WindowDescription description = kelda::parse_window_description(description_text);
+        kelda::check_roles(description);
         std::vector<std::pair<std::string, std::string>> files = {{kelda::kDescriptionAsset, description_text}};
         auto each_picture = [&](const std::string& file, auto check) {
             for (const auto& c : description.components)

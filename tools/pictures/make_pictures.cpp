@@ -115,6 +115,7 @@ std::string read_text(const fs::path& path) {
 void write_bytes(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    out.close();  // what is still buffered fails here, on a full disk
     if (!out) throw Failure("cannot write " + path.string());
 }
 
