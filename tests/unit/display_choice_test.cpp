@@ -85,5 +85,32 @@ TEST(DisplayChoice, TheReasonNamesWhatCouldNotBeOpened) {
     }
 }
 
+// A DISPLAY that names another screen than its server's first is refused,
+// saying what to set; the first screen, named or not, is no matter.
+TEST(DisplayChoice, AnotherScreenThanTheFirstIsRefused) {
+    struct Case {
+        const char* display;
+        const char* says;  // empty: not refused
+    };
+    const Case cases[] = {
+        {":0", ""},
+        {":0.0", ""},
+        {":1.00", ""},
+        {nullptr, ""},
+        {"", ""},
+        {":0.1", "DISPLAY=:0.1 names screen 1 of its X server, and the window can open only on the first: set DISPLAY=:0 "},
+        {"localhost:10.2", "set DISPLAY=localhost:10 "},
+        {"[::1]:3.1", "set DISPLAY=[::1]:3 "},
+        {":0.x", ""},  // not a screen number: XOpenDisplay's to refuse
+    };
+    for (const Case& c : cases) {
+        const std::string refusal = other_screen_refusal(c.display);
+        if (!*c.says)
+            EXPECT_EQ(refusal, "") << (c.display ? c.display : "(unset)");
+        else
+            EXPECT_NE(refusal.find(c.says), std::string::npos) << c.display << ": " << refusal;
+    }
+}
+
 }  // namespace
 }  // namespace kelda

@@ -60,4 +60,19 @@ std::string no_display_reason(const char* display, const char* wayland_display, 
     return reason;
 }
 
+std::string other_screen_refusal(const char* display) {
+    if (!set(display)) return {};
+    const std::string name = display;
+    const size_t colon = name.rfind(':');
+    if (colon == std::string::npos) return {};
+    const size_t dot = name.find('.', colon);
+    if (dot == std::string::npos || dot + 1 >= name.size()) return {};
+    const std::string screen = name.substr(dot + 1);
+    if (screen.find_first_not_of("0123456789") != std::string::npos || screen.find_first_not_of('0') == std::string::npos)
+        return {};
+    return "DISPLAY=" + name + " names screen " + screen +
+           " of its X server, and the window can open only on the first: set DISPLAY=" + name.substr(0, dot) +
+           " (and move the window there)";
+}
+
 }  // namespace kelda

@@ -28,6 +28,11 @@ VideoChoice choose_video(const char* display, const char* wayland_display, const
 bool driver_allowed(const std::string& driver, const char* display, const char* wayland_display,
                     const char* videodriver);
 
+// Not empty when DISPLAY names a screen other than its server's first
+// (":0.1"): SDL 2 opens its windows on the first screen whatever DISPLAY
+// says, so the game refuses, in one sentence that says what to set instead.
+std::string other_screen_refusal(const char* display);
+
 // The reason given when SDL's video side cannot start or came up with a
 // driver that is not allowed; `detail` is SDL's own word on it.
 std::string no_display_reason(const char* display, const char* wayland_display, const char* videodriver,

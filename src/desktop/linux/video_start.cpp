@@ -27,6 +27,13 @@ void start_video() {
         throw NoDisplayError(no_display_reason(display, wayland, asked, error));
     }
     const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::string(driver) == "x11") {
+        const std::string refusal = other_screen_refusal(display);
+        if (!refusal.empty()) {
+            SDL_Quit();
+            throw NoDisplayError(refusal);
+        }
+    }
     if (!driver_allowed(driver ? driver : "", display, wayland, asked)) {
         const std::string reason = no_display_reason(display, wayland, asked, std::string("SDL offers only its ") +
                                                                                  (driver ? driver : "unknown") + " driver");
