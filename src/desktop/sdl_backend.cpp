@@ -36,6 +36,13 @@ namespace {
 // While the sound device is open the loop looks in this often, so that it
 // can pause and later close it in silence.
 constexpr int kAudioSettleMs = 100;
+// A pause looks this often whether the window has been minimised or shown
+// again, so that it stands still out of sight.
+constexpr int kPauseLookMs = 50;
+
+// The platform's own clock, which the sound and the pads keep to; the
+// game's (now_ms) stands still while the window is out of sight.
+int64_t platform_ms() { return static_cast<int64_t>(SDL_GetTicks64()); }
 
 MouseButton button_of(Uint8 b) {
     return b == SDL_BUTTON_RIGHT ? MouseButton::Right : b == SDL_BUTTON_MIDDLE ? MouseButton::Middle : MouseButton::Left;
@@ -98,7 +105,7 @@ SdlBackend::SdlBackend(int width, int height, const std::string& caption)
       settings_(settings_folder()),
       audio_(std::make_unique<AudioOutput>(mixer_, notice(caption))),
       pads_(std::make_unique<SdlGamepads>(notice(caption))) {
-    mixer_.set_wake([this] { audio_->settle(now_ms()); });
+    mixer_.set_wake([this] { audio_->settle(platform_ms()); });
     // Without this SDL probes OpenGL for a surface it never needs: the frame is
     // composed in software and goes straight to the screen.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -279,7 +286,17 @@ SdlBackend::~SdlBackend() {
     SDL_Quit();
 }
 
-int64_t SdlBackend::now_ms() { return static_cast<int64_t>(SDL_GetTicks64()); }
+int64_t SdlBackend::now_ms() { return unseen_.game_time(platform_ms()); }
+
+// A window minimised or hidden (by the window manager, another program)
+// holds the game; one that only loses the keyboard's focus does not.
+void SdlBackend::follow_visibility() {
+    const bool out_of_sight = shown_ && (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN));
+    if (out_of_sight)
+        unseen_.hide(platform_ms());
+    else
+        unseen_.show(platform_ms());
+}
 
 // Says `what` and SDL's word on it, unless `told` says that it has been said.
 [[gnu::always_inline]] inline void SdlBackend::tell_once(bool& told, const char* what) {
@@ -448,9 +465,16 @@ void SdlBackend::show_message(const std::string& title, const std::string& text)
 }
 
 void SdlBackend::sleep_ms(int ms) {
-    audio_->settle(now_ms());  // a cue asked for just before the pause sounds through it
+    audio_->settle(platform_ms());  // a cue asked for just before the pause sounds through it
     show_picture_before_pause();
-    SDL_Delay(static_cast<Uint32>(std::max(ms, 0)));
+    // The pause ends when the game's time reaches its end: out of sight it
+    // stands still. (The events stay queued for the loop.)
+    const int64_t end = now_ms() + std::max(ms, 0);
+    for (int64_t left = end - now_ms(); left > 0; left = end - now_ms()) {
+        SDL_Delay(static_cast<Uint32>(unseen_.unseen() ? kPauseLookMs : std::min<int64_t>(left, kPauseLookMs)));
+        SDL_PumpEvents();
+        follow_visibility();
+    }
 }
 
 bool SdlBackend::translate(const SDL_Event& in, InputEvent& out) {
@@ -500,8 +524,9 @@ bool SdlBackend::translate_key(const SDL_KeyboardEvent& in, InputEvent& out) {
     return new_game_key_.take(out) != NewGameKey::Verdict::Drop;
 }
 
-// The window uncovered, resized or asked to close.
+// The window uncovered, resized, minimised or shown again, or asked to close.
 bool SdlBackend::translate_window(const SDL_WindowEvent& in, InputEvent& out) {
+    follow_visibility();
     if (in.event == SDL_WINDOWEVENT_EXPOSED) {
         const SDL_Surface* screen = SDL_GetWindowSurface(window_);
         push_whole_ = screen && boxed(screen);  // the black around the frame is uncovered too
@@ -592,7 +617,7 @@ bool SdlBackend::poll(InputEvent& event) {
     if (take_pending(event)) return true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        if (pads_->take(e, now_ms(), pending_)) {
+        if (pads_->take(e, platform_ms(), pending_)) {
             if (take_pending(event)) return true;
             continue;
         }
@@ -605,17 +630,19 @@ Backend::Wait SdlBackend::wait(InputEvent& event, int64_t deadline_ms) {
     if (frame_on_screen_) start_services();
     for (;;) {
         if (take_destroyed(event) || take_pending(event)) return Wait::Event;
-        const int64_t now = now_ms();
+        const int64_t now = platform_ms();
         audio_->settle(now);
-        pads_->update(now);  // when due; what changed is in SDL's queue now
+        // Out of sight no pad is read, and the wait is for input alone.
+        if (!unseen_.unseen()) pads_->update(now);  // when due; what changed is in SDL's queue now
+        const int64_t until = unseen_.platform_deadline(deadline_ms);
         int64_t timeout = -1;
-        if (deadline_ms >= 0) timeout = std::max<int64_t>(0, deadline_ms - now);
+        if (until >= 0) timeout = std::max<int64_t>(0, until - now);
         if (audio_->awake() && (timeout < 0 || timeout > kAudioSettleMs)) timeout = kAudioSettleMs;
-        const int64_t pads_due = pads_->next_update_ms();
+        const int64_t pads_due = unseen_.unseen() ? -1 : pads_->next_update_ms();
         if (pads_due >= 0 && (timeout < 0 || timeout > pads_due - now)) timeout = std::max<int64_t>(0, pads_due - now);
         SDL_Event e;
         if (SDL_WaitEventTimeout(&e, static_cast<int>(timeout))) {
-            if (pads_->take(e, now_ms(), pending_)) continue;
+            if (pads_->take(e, platform_ms(), pending_)) continue;
             if (translate(e, event)) return Wait::Event;
             continue;
         }

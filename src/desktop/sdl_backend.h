@@ -52,6 +52,7 @@
 #include "desktop/mixer_cues.h"
 #include "desktop/window_keys.h"
 #include "toolkit/placement.h"
+#include "toolkit/unseen_hold.h"
 
 #include <SDL_rect.h>
 #include <SDL_surface.h>
@@ -121,6 +122,7 @@ private:
     int fit_to_display(double dpi);
     void follow_dpi(int dpi);
     void tell_once(bool& told, const char* what);
+    void follow_visibility();
     void set_scale(int scale);
     void set_full_screen(bool on);
     void redraw();
@@ -177,6 +179,7 @@ private:
     std::unique_ptr<class SdlGamepads> pads_;
     std::deque<InputEvent> pending_;  // what a pad stands for, and rescales: not yet taken
     bool shown_ = false;
+    UnseenHold unseen_;  // the game's time while the window is minimised or hidden
     bool frame_on_screen_ = false;
     bool services_started_ = false;
     std::vector<Area> press_areas_;
