@@ -25,6 +25,8 @@ function(kelda_desktop_sources out)
     set(folders linux x11 posix generic)
   elseif(APPLE)
     set(folders posix generic)
+  elseif(ANDROID)
+    set(folders generic)  # the cues in the package's assets, which only SDL's file API reaches
   elseif(UNIX)
     set(folders x11 posix generic)
   else()
