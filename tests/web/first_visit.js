@@ -2,7 +2,8 @@
 // keeps it as the browser loaded it, with the page's other files, from the
 // browser's HTTP cache), the app's large icons not at all (the browser asks
 // for them only to install the app), and the worker keeps the page's files
-// whole, the set that the page drew with among them.
+// whole, the set that the page drew with among them; the icons are kept
+// once the game has been idle a while.
 'use strict';
 const { run, clock } = require('./lib/harness');
 const { builtWorker, untilKept } = require('./lib/keeping');
@@ -25,5 +26,12 @@ run(async (t) => {
   const icons = worker.later.filter((n) => counts[n]);
   t.check(icons.length === 0, `a first visit fetched ${icons.join(', ')}`);
   await t.clean(page, 'a first visit');
+
+  // The game idle for its while (1 s here, 30 s for a player): the large
+  // icons are kept too.
+  const idle = await t.open(t.browser, server.url, { before: 'globalThis.keldaIdleSeconds = 1;' });
+  await untilKept(idle, worker.version, [...worker.files, ...worker.later])
+    .catch(() => t.check(false, 'the idle game\'s worker did not keep the large icons'));
+  await t.clean(idle, 'the idle game');
   await server.close();
 });

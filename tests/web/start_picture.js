@@ -81,22 +81,25 @@ run(async (t) => {
     await server.close();
   }
 
-  // The set for factor 4 here, the module held back: no start-up picture,
-  // and the module's frames all drawn from the 4x set.
-  {
-    const { page, server, release } = await heldPage(t, phone, { shown: false });
-    await page.waitForFunction(() => typeof KeldaEarly !== 'undefined' && KeldaEarly.sets && KeldaEarly.sets[4], { timeout: 20000 });
-    await page.evaluate(() => KeldaEarly.sets[4].then(() => true));
+  // The set for the factor here (2, 3, 4), the module held back: no
+  // enlarged start-up picture, and the module's frames all drawn from the
+  // set.
+  for (const [viewport, factor] of [[{ width: 1000, height: 700 }, 2], [{ width: 1280, height: 720 }, 3], [phone, 4]]) {
+    const what = `at factor ${factor} with its set here`;
+    const { page, server, release } = await heldPage(t, viewport, { shown: false });
+    await page.waitForFunction((f) => typeof KeldaEarly !== 'undefined' && KeldaEarly.sets && KeldaEarly.sets[f],
+                               { timeout: 20000 }, factor);
+    await page.evaluate((f) => KeldaEarly.sets[f].then(() => true), factor);
     release();
-    await page.waitForFunction((w) => document.getElementById('kelda').width === w, { timeout: 20000 }, 4 * W)
-      .catch(() => t.check(false, 'at factor 4 with its set here, the canvas never took the set'));
+    await page.waitForFunction((w) => document.getElementById('kelda').width === w, { timeout: 20000 }, factor * W)
+      .catch(() => t.check(false, `${what}: the canvas never took the set`));
     await clock.idle(page);
     const seen = await page.evaluate(() => globalThis.keldaSeen);
-    t.check(!seen.startShown, 'with the set for factor 4 here, the enlarged start-up picture showed');
-    t.check(seen.widths.length > 0 && seen.widths.every((w) => w === 4 * W),
-            `with the set for factor 4 here, the module drew canvases ${[...new Set(seen.widths)].join(', ')} wide`);
-    t.same(await t.canvasRgb(page), t.reference([], 4).end, 'the first frame at factor 4 with its set here');
-    await t.clean(page, 'factor 4 with its set here');
+    t.check(!seen.startShown, `${what}: the enlarged start-up picture showed`);
+    t.check(seen.widths.length > 0 && seen.widths.every((w) => w === factor * W),
+            `${what}: the module drew canvases ${[...new Set(seen.widths)].join(', ')} wide`);
+    t.same(await t.canvasRgb(page), t.reference([], factor).end, `the first frame ${what}`);
+    await t.clean(page, what);
     await page.close();
     await server.close();
   }
