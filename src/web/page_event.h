@@ -1,10 +1,10 @@
 // The events that the page queues for the loop, and the numbers of one event
 // as the page hands it to the module: the one definition that both sides
 // read; and the bits of the game's news that the module hands the page.
-// web_backend.cpp takes them from here; src/web/CMakeLists.txt writes
-// them into the page's script as KeldaEvent, KeldaField and KeldaNews (page_event.js),
-// so that web_backend.js spells no number of its own. Keep each enum on one
-// line: the build reads them so.
+// web_backend.cpp takes them from here; web_backend.js names them as
+// KeldaEvent.keyUp, KeldaField.vk and KeldaNews, and src/web/CMakeLists.txt
+// writes the numbers into the page's script, so that web_backend.js spells
+// no number of its own. Keep each enum on one line: the build reads them so.
 #pragma once
 
 namespace kelda::page {
