@@ -156,14 +156,15 @@ if [ -n "${2:-}" ]; then
   node "$HERE/web/every_player.js" "$2" "$B/kelda-replay" "$OUT/every-player.txt" ||
     say "the figures for every screen failed (above); the table goes without them"
   say "the web edition in each browser engine against the floor page (a few minutes)"
-  node "$HERE/web/engines.js" "$2" "$OUT/web-floor" "$OUT/engines.txt"
+  node "$HERE/web/engines.js" "$2" "$OUT/web-floor" "$OUT/engines.txt" ||
+    say "an engine's figures failed (above); the table goes without them"
   say "the web edition in Lighthouse (about a minute)"
-  node "$HERE/web/lighthouse.js" "$2" "$OUT/lighthouse.txt"
+  node "$HERE/web/lighthouse.js" "$2" "$OUT/lighthouse.txt" || say "Lighthouse's figures failed (above)"
 fi
 
 if [ -n "${3:-}" ]; then
   say "the Windows edition under Wine (a few minutes)"
-  bash "$HERE/windows.sh" "$3" "$B" "$OUT"
+  bash "$HERE/windows.sh" "$3" "$B" "$OUT" || say "the Windows figures failed (above); the table goes without them"
 fi
 
 for hook in "$HERE"/hooks/*.sh; do

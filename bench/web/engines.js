@@ -17,7 +17,7 @@ const os = require('os');
 const path = require('path');
 const { execFileSync } = require('child_process');
 const { serve, at, SPOTS, ENGINES } = require('../../tests/web/lib/harness');
-const { launchEngine } = require('../../tests/web/lib/engines');
+const { launchEngine, injectPreloads } = require('../../tests/web/lib/engines');
 const { MARKS, firstFrames, medianRatio } = require('./first_frame');
 
 const [site, floorDir, outFile] = process.argv.slice(2);
@@ -62,8 +62,18 @@ async function page(browser, url, script) {
   return p;
 }
 
+// The pages' documents as WebKit's driver needs them to run a script before
+// the page's own (tests/web/lib/engines.js); the others take them as they are.
+function documents(engine, root) {
+  if (engine !== 'webkit') return {};
+  const files = {};
+  for (const name of ['index.html', 'floor/floor.html', 'floor/floor-picture.html'])
+    files[name] = injectPreloads(fs.readFileSync(path.join(root, name)));
+  return files;
+}
+
 async function firstFrame(browser, root, file, want) {
-  const server = await serve(root);  // a new port: an origin with nothing kept
+  const server = await serve(root, documents(browser.name, root));  // a new port: an origin with nothing kept
   const p = await page(browser, server.url + file, MARKS);
   const m = await firstFrames(p, want);
   await p.close();
@@ -115,13 +125,22 @@ async function main() {
   fs.cpSync(site, root, { recursive: true });
   fs.cpSync(floorDir, path.join(root, 'floor'), { recursive: true });
   const list = (process.env.KELDA_BROWSERS || ENGINES.join(',')).split(/[ ,]+/).filter(Boolean);
-  const out = [];
+  // Each engine's line as soon as it has one: an engine that fails costs only its own.
+  fs.writeFileSync(outFile, '');
+  let failed = 0;
   try {
-    for (const engine of list) out.push(await measure(engine, root));
+    for (const engine of list) {
+      try {
+        fs.appendFileSync(outFile, await measure(engine, root) + '\n');
+      } catch (e) {
+        ++failed;
+        say(`${engine} failed: ${e.stack || e}`);
+      }
+    }
   } finally {
     fs.rmSync(root, { recursive: true, force: true });
   }
-  fs.writeFileSync(outFile, out.join('\n') + '\n');
+  if (failed) process.exit(1);
 }
 
 main().catch((e) => { console.error(e); process.exit(1); });
