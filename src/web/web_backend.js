@@ -353,14 +353,16 @@ mergeInto(LibraryManager.library, {
 
     // The controls' buttons over the picture, each over its button as drawn
     // (index.html: data-kelda-control, which a pointer goes through to the
-    // canvas).
+    // canvas), from the picture's place as laid out (in device pixels), so
+    // that the page need not lay itself out again to be asked. Once shown.
     placeControls: function () {
-      var P = KeldaPage, r = P.canvas.getBoundingClientRect(), k = r.width / P.width;
+      var P = KeldaPage, at = P.placed, dpr = at.dpr, k = at.w / dpr / P.width;
+      if (!P.shown) return;
       P.controls.forEach(function (c) {
         if (!c.button) return;
         var s = c.button.style;
-        s.left = r.left + c.look.x * k + 'px';
-        s.top = r.top + c.look.y * k + 'px';
+        s.left = at.left / dpr + c.look.x * k + 'px';
+        s.top = at.top / dpr + c.look.y * k + 'px';
         s.width = c.look.w * k + 'px';
         s.height = c.look.h * k + 'px';
       });
@@ -804,7 +806,6 @@ mergeInto(LibraryManager.library, {
     P.settle();
     P.canvas.hidden = false;
     P.element('kelda-controls').hidden = false;
-    P.placeControls();
     P.endStartPicture();
     P.canvas.focus();
     // The loop draws its first frame with the set that is here (it asks
@@ -812,6 +813,7 @@ mergeInto(LibraryManager.library, {
     P.layout();
     P.setScale = P.placed.scale;
     P.shown = true;
+    P.placeControls();
     P.afterPaint(P.decodeCues);
     P.afterPaint(P.listenToPads);
   },

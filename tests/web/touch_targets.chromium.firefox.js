@@ -49,6 +49,18 @@ run(async (t) => {
     }
     t.note(`${what}: targets in CSS px: ${figures.join(', ')}`);
 
+    // The page's buttons for the keyboard lie over the buttons drawn.
+    const off = await page.evaluate(() => {
+      const P = KeldaPage, r = P.canvas.getBoundingClientRect(), k = r.width / P.width;
+      return P.controls.filter((c) => c.button).map((c) => {
+        const b = c.button.getBoundingClientRect();
+        const d = Math.max(Math.abs(b.left - (r.left + c.look.x * k)), Math.abs(b.top - (r.top + c.look.y * k)),
+                           Math.abs(b.width - c.look.w * k), Math.abs(b.height - c.look.h * k));
+        return { id: c.id, d };
+      }).filter((o) => o.d > 0.5);
+    });
+    t.check(!off.length, `${what}: buttons of the page away from the drawn ones: ${JSON.stringify(off)}`);
+
     // A tap on the GAME oval, outside its hot spot, is a click on GAME.
     const game = new Game(t, page);
     await page.keyboard.press('Tab');
