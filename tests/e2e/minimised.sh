@@ -77,10 +77,15 @@ click_at "$WIN" 338 59
 wait_exit $PID
 [ "$EXIT_CODE" = 0 ] || fail "exit code $EXIT_CODE"
 
-# The focus lost: the game goes on.
+# The focus lost to another window: the game goes on.
 start_playing unfocused
-xdotool windowfocus --sync "$(xwininfo -root | awk '/Window id:/ {print $4}')" 2>/dev/null || true
+xmessage -geometry +0+0 "another window" &
+OTHER_PID=$!
+other=$(wait_window xmessage)
+xdotool windowactivate --sync "$other" 2>/dev/null || xdotool windowfocus --sync "$other"
+[ "$(xdotool getwindowfocus)" != "$WIN" ] || fail "unfocused: the game's window kept the focus"
 wait_drop unfocused
+kill $OTHER_PID 2>/dev/null || true
 click_at "$WIN" 338 59
 wait_exit $PID
 [ "$EXIT_CODE" = 0 ] || fail "unfocused: exit code $EXIT_CODE"
