@@ -33,6 +33,7 @@ mergeInto(LibraryManager.library, {
     box: null,
     swallowEnterUp: false,
     over: false,          // the start failed or the loop has ended
+    playing: false,       // a game is under way
 
     // The browser's own clock. A test page may put one of its own in
     // globalThis.keldaTestClock before the script runs.
@@ -847,6 +848,12 @@ mergeInto(LibraryManager.library, {
     KeldaPage.say(Object.keys(KeldaNews).filter(function (k) { return what & KeldaNews[k]; }).map(function (k) {
       return words[k].replace('#', mark).replace('$', score);
     }).join(' '));
+    // A game under way holds back the offer of a new build (index.html).
+    if (what & KeldaNews.newGame) KeldaPage.playing = true;
+    if (what & KeldaNews.over) {
+      KeldaPage.playing = false;
+      if (typeof KeldaEarly !== 'undefined' && KeldaEarly.gameOver) KeldaEarly.gameOver();
+    }
   },
 
   kelda_web_closed__deps: ['$KeldaPage'],

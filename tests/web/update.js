@@ -11,7 +11,7 @@ const { execFileSync } = require('child_process');
 const crypto = require('crypto');
 const fs = require('fs');
 const path = require('path');
-const { run } = require('./lib/harness');
+const { run, at, clock, SPOTS } = require('./lib/harness');
 const { builtWorker, untilKept, cachedDigests } = require('./lib/keeping');
 
 const WEB = path.join(__dirname, '../../src/web');
@@ -59,7 +59,9 @@ run(async (t) => {
   t.check(next.version !== old.version, 'a changed page keeps the old version');
 
   const server = await t.serve(live);
-  const page = await t.open(t.browser, server.url, { realClock: true, viewport: { width: 1000, height: 700 } });
+  // The game on the test's clock, so that a game can be played to its end
+  // at once; the page's own timers (the worker's, the notice's) run as usual.
+  const page = await t.open(t.browser, server.url, { viewport: { width: 1000, height: 700 } });
   const set = old.onDemand.filter((n) => n.includes('@2x'));
   await untilKept(page, old.version, [...old.files, ...set]);
   const before = await cachedDigests(page);
@@ -75,15 +77,32 @@ run(async (t) => {
           'a build with a file missing changed the kept files');
 
   // The whole next build: the page, shown again an hour later, looks for
-  // it by itself; kept, offered, and the page goes on as it was.
+  // it by itself; kept, and offered once the game under way has ended (never
+  // during one); the page goes on as it was.
+  const spot = await at(page, ...SPOTS.GAME);
+  await clock.idle(page);
+  await page.mouse.click(spot.x, spot.y);
+  await page.waitForFunction(() => KeldaPage.playing, { timeout: 10000 })
+    .catch(() => t.check(false, 'GAME did not start a game'));
   fs.cpSync(path.join(root, 'next'), live, { recursive: true });
   await page.evaluate(() => {
     const now = Date.now;
     Date.now = () => now() + 3601 * 1000;
     document.dispatchEvent(new Event('visibilitychange'));
   });
+  await page.waitForFunction(async () => {
+    const r = await navigator.serviceWorker.getRegistration();
+    return r && r.waiting && r.waiting.state === 'installed';
+  }, { timeout: 20000 }).catch(() => t.check(false, 'the page shown again did not find the next build'));
+  await new Promise((resolve) => setTimeout(resolve, 300));
+  t.check(await page.evaluate(() => document.getElementById('kelda-update').hidden),
+          'the next build is offered during a game');
+  // The cook left at the first column: the sixth drop ends the game.
+  await clock.advance(page, await clock.time(page) + 120000);
+  t.check(await page.evaluate(() => !KeldaPage.playing && /Game over/.test(document.getElementById('kelda-news').textContent)),
+          'the game did not end in two minutes without a move');
   await page.waitForFunction(() => !document.getElementById('kelda-update').hidden, { timeout: 20000 })
-    .catch(() => t.check(false, 'the page shown again does not offer the next build'));
+    .catch(() => t.check(false, 'the page does not offer the next build after the game'));
   const notice = await page.evaluate(() => {
     const box = document.getElementById('kelda-update'), r = box.getBoundingClientRect();
     const p = document.getElementById('kelda').getBoundingClientRect();
