@@ -123,26 +123,11 @@ void AudioOutput::begin_opening() {
     lock.unlock();
     try {
         opener_ = std::thread([this] {
-            bool up;
-            {
-                std::lock_guard<std::mutex> reading(mutex_);
-                up = up_;
-            }
-            const bool brought_up = !up && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-            const unsigned device = up || brought_up ? open_device() : 0;
-            const std::string why = device ? std::string() : std::string(SDL_GetError());
-            const bool threadless = !device && why == kNoAudioThread;
-            if (!device && brought_up && !threadless) SDL_QuitSubSystem(SDL_INIT_AUDIO);  // as at start
-            std::lock_guard<std::mutex> opened(mutex_);
-            up_ = up || (brought_up && (device || threadless));
-            device_ = device;
-            paused_ = !device;
-            failed_ = !device && !threadless;
-            threadless_ = threadless;
-            why_ = why;
-            if (device) SDL_PauseAudioDevice(device, 0);
-            opening_ = false;
-            done_ = true;
+            open_off_thread();
+            // SDL keeps each thread's own data (the text SDL_GetError reads
+            // among it) in storage that it frees as its own threads end; this
+            // thread is ours, so it hands that storage back itself.
+            SDL_TLSCleanup();
         });
     } catch (const std::system_error& e) {
         lock.lock();
@@ -150,6 +135,31 @@ void AudioOutput::begin_opening() {
         lock.unlock();
         no_thread(e.code().message());
     }
+}
+
+// The opener thread's work: brings SDL's audio side up when it is down, opens
+// the device and leaves the outcome for opened() on the event thread.
+void AudioOutput::open_off_thread() {
+    bool up;
+    {
+        std::lock_guard<std::mutex> reading(mutex_);
+        up = up_;
+    }
+    const bool brought_up = !up && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    const unsigned device = up || brought_up ? open_device() : 0;
+    const std::string why = device ? std::string() : std::string(SDL_GetError());
+    const bool threadless = !device && why == kNoAudioThread;
+    if (!device && brought_up && !threadless) SDL_QuitSubSystem(SDL_INIT_AUDIO);  // as at start
+    std::lock_guard<std::mutex> opened(mutex_);
+    up_ = up || (brought_up && (device || threadless));
+    device_ = device;
+    paused_ = !device;
+    failed_ = !device && !threadless;
+    threadless_ = threadless;
+    why_ = why;
+    if (device) SDL_PauseAudioDevice(device, 0);
+    opening_ = false;
+    done_ = true;
 }
 
 // What came of an opening, taken in on the event thread.

@@ -63,6 +63,7 @@ private:
     void close_device();
     void no_thread(const std::string& why);
     void begin_opening();
+    void open_off_thread();
     void opened(int64_t now_ms);
     void say(const std::string& what) const;
 
