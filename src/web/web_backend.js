@@ -520,20 +520,7 @@ mergeInto(LibraryManager.library, {
           P.pressControl(control, false);
         });
       });
-      // The focus is shown only to a player who moves it with the keyboard:
-      // Tab, or a key on something else than the picture, sets kelda-keys on
-      // the page, which index.html's rings need; any pointer's press takes it
-      // away. (The picture's ring lies just outside it, in CSS pixels times
-      // the density, since the canvas is laid out in device pixels; a
-      // panel's, a button's own; a case's button's, dark with a light edge.
-      // Those rules go without comments in the page, whose every byte
-      // counts before the first frame.)
-      var root = document.documentElement;
-      window.addEventListener('keydown', function (e) {
-        var on = document.activeElement;
-        if (e.key === 'Tab' || (on !== c && on !== document.body)) root.classList.add('kelda-keys');
-      }, true);
-      window.addEventListener('pointerdown', function () { root.classList.remove('kelda-keys'); }, true);
+      // (The focus is shown to a keyboard's player alone: index.html's watch.)
       window.addEventListener('resize', function () { P.layout(); });
       window.addEventListener('online', function () { P.layout(); });
       document.addEventListener('visibilitychange', P.onVisibility);

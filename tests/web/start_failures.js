@@ -1,12 +1,44 @@
 // A cue that is missing or is not a playable wave stops the start: the page
 // names the file, draws no game picture and runs no loop, and offers Start
-// again, focused, which plays once the file is there. "2.wav" is opened
-// first, so when both fail only it is named. At 400 % zoom (a 1280 x 720
-// window: 320 x 180 CSS pixels) the panel is whole or scrolls, never cut off.
+// again, focused, which plays once the file is there; its focus ring shows
+// once a key has moved the focus, there as on the page's own panel for a
+// missing module. "2.wav" is opened first, so when both fail only it is
+// named. At 400 % zoom (a 1280 x 720 window: 320 x 180 CSS pixels) the panel
+// is whole or scrolls, never cut off.
 'use strict';
 const { run } = require('./lib/harness');
 const fs = require('fs');
 const path = require('path');
+
+// Start again's focus ring, once a key has moved the focus and not before:
+// the page marks a keyboard's player at the first Tab (kelda-keys), and the
+// ring shows when the focus comes back to the button, the only control on
+// the page (more Tabs). Where the focus leaves the page for the browser's
+// own bar and stays there (Firefox), or the browser's window lacks the focus
+// (WebKitGTK's under this Xvfb), nothing matches :focus: `after` is null.
+async function ringOnAgain(page) {
+  const seen = () => page.evaluate(() => {
+    const e = document.activeElement, keys = document.documentElement.classList.contains('kelda-keys');
+    return { keys, ring: document.hasFocus() && e.id === 'kelda-again' ? getComputedStyle(e).outlineStyle !== 'none' : null };
+  });
+  const before = await seen();
+  await page.keyboard.press('Tab');
+  let after = await seen();
+  const keys = after.keys;
+  for (let i = 0; i < 3 && after.ring === null; ++i) {
+    await page.keyboard.press('Tab');
+    after = await seen();
+  }
+  return { before: before.keys || before.ring === true, keys, after: after.ring };
+}
+
+// Each panel's check of it.
+function checkRing(t, what, ring) {
+  t.check(!ring.before, `${what}: Start again shows a focus ring before any key`);
+  t.check(ring.keys, `${what}: a Tab does not mark the page as the keyboard's`);
+  if (ring.after === null) t.note(`${what}: the focus did not come back to Start again: its ring is not seen`);
+  else t.check(ring.after, `${what}: Start again, focused after Tabs, shows no focus ring`);
+}
 
 run(async (t) => {
   const good = (name) => fs.readFileSync(path.join(t.site, name));
@@ -52,6 +84,7 @@ run(async (t) => {
     t.check(seen.hidden && seen.size.join('x') === '300x150', `${c.what}: a game picture was drawn`);
     t.check(seen.waits === 0, `${c.what}: the loop ran (${seen.waits} waits)`);
     t.check(seen.again && seen.focused, `${c.what}: no Start again, focused (shown ${seen.again}, focused ${seen.focused})`);
+    checkRing(t, c.what, await ringOnAgain(page));
     await t.clean(page, c.what);
     await page.close();
     await server.close();
@@ -90,6 +123,8 @@ run(async (t) => {
   t.check(fit.button[0] >= 0 && fit.button[1] <= fit.height,
           `at 400 % zoom Start again cannot be scrolled into view (${fit.button} of ${fit.height})`);
   t.check(fit.scrolls, 'at 400 % zoom the panel fits whole: the case does not test the scrolling');
+  // (The page's own script shows this panel: the module's never ran.)
+  checkRing(t, 'kelda.wasm missing', await ringOnAgain(tall));
   await t.clean(tall, '400 % zoom');
   await small.close();
   await server.close();
