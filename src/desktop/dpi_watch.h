@@ -2,8 +2,9 @@
 // changed, is told so by Windows with WM_DPICHANGED, a message sent straight
 // to the window's procedure; SDL 2.26 turns it into no event of its own. The
 // Windows twin (windows/dpi_watch.cpp) takes the message in front of SDL's
-// procedure and puts it into SDL's queue as an event of its own; the POSIX
-// one does nothing (an X desktop gives its scale once, at the start).
+// procedure and puts it into SDL's queue as an event of its own; the generic
+// one (generic/dpi_watch.cpp) does nothing (an X desktop gives its scale
+// once, at the start).
 #pragma once
 
 struct SDL_Window;

@@ -32,9 +32,19 @@ shoot_until_same "$win" "$WORK/start.png" "$WORK/expected.bmp"
 [ "$DIFF" = 0 ] || fail "the start-up picture differs from the composed one in $DIFF pixels"
 
 click_at "$win" 338 32  # GAME
-sleep 1
-s=$(shot played)
-bare "$s" "$POV2_HEAD" && bare "$s" "$POV3_HEAD" || fail "after the toss-in the cook stands alone"
+# The toss-in shows all three cooks, then the cook alone at column 1.
+seen=none
+for _ in $(seq 60); do
+  s=$(shot played)
+  if [ $seen = none ]; then
+    bare "$s" "$POV2_HEAD" || bare "$s" "$POV3_HEAD" || seen=three
+  elif bare "$s" "$POV2_HEAD" && bare "$s" "$POV3_HEAD"; then
+    seen=alone
+    break
+  fi
+  sleep 0.05
+done
+[ $seen = alone ] || fail "the toss-in did not end with the cook alone (seen: $seen)"
 bare "$s" "$POV1_HEAD" && fail "after the toss-in the cook stands at column 1"
 xdotool key --window "$win" Right
 xdotool key --window "$win" Right
