@@ -232,6 +232,7 @@ mergeInto(LibraryManager.library, {
       }
       P.watchDensity(placed.dpr);
       P.placeControls();
+      if (typeof KeldaEarly !== 'undefined' && KeldaEarly.placeUpdate) KeldaEarly.placeUpdate();
     },
     // Enlarged by a whole factor the picture keeps its pixels' edges; at
     // any other size (a larger set scaled down, or for a moment the set of

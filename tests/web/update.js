@@ -103,16 +103,35 @@ run(async (t) => {
           'the game did not end in two minutes without a move');
   await page.waitForFunction(() => !document.getElementById('kelda-update').hidden, { timeout: 20000 })
     .catch(() => t.check(false, 'the page does not offer the next build after the game'));
-  const notice = await page.evaluate(() => {
+  const notice = () => page.evaluate(() => {
     const box = document.getElementById('kelda-update'), r = box.getBoundingClientRect();
     const p = document.getElementById('kelda').getBoundingClientRect();
     return { text: box.textContent.replace(/\s+/g, ' ').trim(),
              outside: r.top >= p.bottom || r.bottom <= p.top || r.left >= p.right || r.right <= p.left,
+             within: r.left >= 0 && r.top >= 0 && r.right <= innerWidth && r.bottom <= innerHeight &&
+                     box.scrollWidth <= box.clientWidth,
+             at: `${[r.left, r.top, r.right, r.bottom].map(Math.round).join(', ')}, ${box.scrollWidth} wide within ${box.clientWidth}`,
              button: document.getElementById('kelda-update-reload').tagName };
   });
-  t.check(notice.text === 'A new version is ready \u2014 Reload', `the notice says "${notice.text}"`);
-  t.check(notice.outside, 'the notice covers the picture');
-  t.check(notice.button === 'BUTTON', 'the notice has no Reload button');
+  const first = await notice();
+  t.check(first.text === 'A new version is ready \u2014 Reload', `the notice says "${first.text}"`);
+  t.check(first.button === 'BUTTON', 'the notice has no Reload button');
+  // Beside the picture, whole, at every size: room below (1000 x 700 at
+  // factor 2), only a strip at the side (1280 x 720 at factor 3), a low
+  // window (900 x 330 at factor 1).
+  for (const [width, height] of [[1280, 720], [900, 330], [1000, 700]]) {
+    try {
+      await page.setViewport({ width, height });
+    } catch (e) {
+      if (!e.cannot) throw e;
+      t.note(`no notice at ${width} x ${height}: ${e.message}`);
+      continue;
+    }
+    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => r())));
+    const seen = await notice();
+    t.check(seen.outside, `at ${width} x ${height} the notice covers the picture`);
+    t.check(seen.within, `at ${width} x ${height} the notice is not whole in the window (${seen.at})`);
+  }
   t.check(await page.evaluate(() => !document.documentElement.outerHTML.includes('<!-- the next build -->')) &&
           Object.keys(await cachedDigests(page)).some((k) => k.startsWith(`kelda-${old.version}/`)),
           'the open page did not stay with its own build');
