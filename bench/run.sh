@@ -39,6 +39,8 @@ mkdir -p "$OUT"
 echo "date=$(date -u +%F) commit=$(git -C "$HERE" rev-parse --short HEAD 2>/dev/null || echo '?')" >"$OUT/when.txt"
 export LC_ALL=C.UTF-8  # the game and the floor in the same locale
 export XDG_CONFIG_HOME="$OUT/config"  # no size that a player chose here is read, nor one kept
+export XDG_RUNTIME_DIR="$OUT/runtime"  # nor a copy of the game run elsewhere counted (copy_slot.h)
+mkdir -p "$XDG_RUNTIME_DIR"
 
 GAME="$B/kelda"
 FLOOR="$B/bench/kelda-floor"

@@ -1,6 +1,7 @@
 #include "desktop/sdl_backend.h"
 
 #include "desktop/audio_output.h"
+#include "desktop/copy_slot.h"
 #include "toolkit/startup_error.h"
 #include "desktop/desktop_scale.h"
 #include "desktop/dpi_watch.h"
@@ -43,6 +44,9 @@ constexpr int kPauseLookMs = 50;
 // The platform's own clock, which the sound and the pads keep to; the
 // game's (now_ms) stands still while the window is out of sight.
 int64_t platform_ms() { return static_cast<int64_t>(SDL_GetTicks64()); }
+
+// How far each later copy of the game opens below and right of the one before.
+constexpr int kCopyStep = 32;
 
 MouseButton button_of(Uint8 b) {
     return b == SDL_BUTTON_RIGHT ? MouseButton::Right : b == SDL_BUTTON_MIDDLE ? MouseButton::Middle : MouseButton::Left;
@@ -152,11 +156,18 @@ SdlBackend::SdlBackend(int width, int height, const std::string& caption)
     if (const int kept = remembered_factor(settings_))  // the size the player chose last time, if it fits
         scale_ = sharp_factor(std::min(kept, max_scale_));
     set_double_click_radius(scale_);
-    if (scale_ > 1) {  // centred on the primary screen at its starting size
-        SDL_SetWindowSize(window_, width_ * scale_, height_ * scale_);
-        const SDL_Point at = centred(scale_);
-        SDL_SetWindowPosition(window_, at.x, at.y);
+    // Centred on the primary screen at its starting size; a second copy of
+    // the game a step below and right of the first, not over it.
+    if (scale_ > 1) SDL_SetWindowSize(window_, width_ * scale_, height_ * scale_);
+    SDL_Point at = centred(scale_);
+    const int copy = take_copy_slot();
+    if (copy) {  // within the screen's usable area, however many copies run
+        SDL_Rect usable{at.x, at.y, width_ * scale_, height_ * scale_};
+        if (SDL_GetDisplayUsableBounds(display_, &usable) != 0) SDL_GetDisplayBounds(display_, &usable);
+        at.x = kept_within(at.x + copy * kCopyStep, width_ * scale_, usable.x, usable.w);
+        at.y = kept_within(at.y + copy * kCopyStep, height_ * scale_, usable.y, usable.h);
     }
+    if (scale_ > 1 || copy) SDL_SetWindowPosition(window_, at.x, at.y);
 }
 
 // Starts SDL's video side where the player can see it (video_start.h).

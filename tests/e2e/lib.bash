@@ -13,6 +13,10 @@ mkdir -p "$WORK"
 # The game keeps the size a player chose in its settings folder: each test
 # has its own, so that none reads what another (or the user) chose.
 export XDG_CONFIG_HOME="$WORK/config"
+# And a later copy opens its window off the first's, counting the copies
+# that run by locks in the runtime folder: each test counts its own alone.
+export XDG_RUNTIME_DIR="$WORK/runtime"
+mkdir -p "$XDG_RUNTIME_DIR"
 
 fail() {
   echo "FAIL: $*" >&2

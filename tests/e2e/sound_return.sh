@@ -2,7 +2,7 @@
 # file, and cannot open its device while the file's folder is missing:
 # - missing at start: the game plays silent, with no word; once the folder
 #   is there, a later cue opens the device and it plays;
-# - lost after it was heard (the device opened, closed after 3 s of silence,
+# - lost after it was heard (the device opened, closed after 2 s of silence,
 #   then the folder went): the next cue goes unheard and the game says once
 #   that the sound is off; once the folder is back, a later cue (at most a
 #   second on) opens the device again and the game says once that it is back.
@@ -51,7 +51,7 @@ pid=$!
 win=$(wait_window Kelda)
 closed=no
 last=-1
-for _ in $(seq 80); do  # opened after the first frame, closed after 3 s of silence
+for _ in $(seq 80); do  # opened after the first frame, closed after 2 s of silence
   size=$(stat -c %s "$DIR/sound.raw" 2>/dev/null || echo -1)
   [ "$size" -gt 0 ] && [ "$size" = "$last" ] && { closed=yes; break; }
   last=$size

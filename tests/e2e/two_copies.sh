@@ -1,0 +1,41 @@
+# Two copies of the game at once: the second opens a step below and right of
+# the first, not exactly over it; once the first has ended, a new copy takes
+# the first's place again, centred.
+source "$(dirname "$0")/lib.bash"
+start_xvfb 1024x768
+
+"$KELDA" >"$WORK/first.stdout" 2>"$WORK/first.stderr" &
+first=$!
+win1=$(wait_window Kelda)
+read -r x1 y1 _ _ < <(geometry "$win1")
+[ "$x1 $y1" = "325 269" ] || fail "the first copy is at $x1,$y1, not centred"
+"$KELDA" >"$WORK/second.stdout" 2>"$WORK/second.stderr" &
+second=$!
+win2=""
+for _ in $(seq 200); do
+  for id in $(viewable_windows Kelda); do [ "$id" != "$win1" ] && win2=$id; done
+  [ -n "$win2" ] && break
+  sleep 0.05
+done
+[ -n "$win2" ] || fail "the second copy showed no window"
+read -r x2 y2 _ _ < <(geometry "$win2")
+[ "$x2 $y2" = "357 301" ] || fail "the second copy is at $x2,$y2, not a step below and right of the first's $x1,$y1"
+kill -TERM $first
+wait_exit $first
+[ "$EXIT_CODE" = 0 ] || fail "the first copy: exit code $EXIT_CODE"
+
+"$KELDA" >"$WORK/third.stdout" 2>"$WORK/third.stderr" &
+third=$!
+win3=""
+for _ in $(seq 200); do
+  for id in $(viewable_windows Kelda); do [ "$id" != "$win2" ] && win3=$id; done
+  [ -n "$win3" ] && break
+  sleep 0.05
+done
+[ -n "$win3" ] || fail "the third copy showed no window"
+read -r x3 y3 _ _ < <(geometry "$win3")
+[ "$x3 $y3" = "325 269" ] || fail "with the first copy gone, a new one is at $x3,$y3, not centred in its place"
+kill -TERM $second $third
+wait_exit $second
+wait_exit $third
+echo "PASS"
