@@ -34,6 +34,7 @@ while [ $# -gt 0 ]; do
 done
 say() { echo "release: $*"; }
 fail() { echo "release: FAILED: $*" >&2; exit 1; }
+umask 022  # the release's files readable by all, whatever the caller's umask
 git -C "$ROOT" rev-parse --is-inside-work-tree >/dev/null 2>&1 || fail "a release is made from a git checkout"
 COMMIT=$(git -C "$ROOT" rev-parse HEAD)
 if [ -n "$(git -C "$ROOT" status --porcelain --untracked-files=no)" ]; then
