@@ -383,7 +383,7 @@ if "slow_sharp_ms" in slow:
         f"runs {slow['slow_sharp_min_ms']:,.0f} to {slow['slow_sharp_max_ms']:,.0f} ms; the case asked at "
         f"{slow['slow_case_start_ms']:,.0f}, in at {slow['slow_case_end_ms']:,.0f} ms; "
         f"{slow['slow_bytes_to_sharp'] / 1024:,.0f} KB and {slow['slow_requests_to_sharp']:.0f} requests by then",
-        "≤ 3,000 ms", at_most(slow["slow_sharp_ms"], 3000))
+        "≤ 2,200 ms", at_most(slow["slow_sharp_ms"], 2200))
     if "slow_h1_sharp_ms" in slow:
         row("slow-link", "the same over HTTP/1.1: sharp picture", fmt(slow["slow_h1_sharp_ms"], " ms"),
             f"first frame whole {slow['slow_h1_first_frame_ms']:,.0f} ms; up to 6 connections, one request at a "
