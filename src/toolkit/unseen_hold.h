@@ -5,8 +5,9 @@
 // nothing (no tick is merged for it). The SDL backend keeps one, tells it
 // when the window is minimised or hidden and shown again, and asks it for
 // the game's time and for when a wait or a pause ends. (The page holds by the
-// same rule in its own clock, KeldaPage.holding in web_backend.js.) The
-// rules see nothing of it.
+// same rule in its own clock, KeldaPage.holding in web_backend.js, whose
+// pause the page alone can cut short and resume; tests/hold/cases.txt holds
+// the two to one table.) The rules see nothing of it.
 #pragma once
 
 #include <cstdint>

@@ -54,7 +54,8 @@ mergeInto(LibraryManager.library, {
     // while the page is hidden, so that neither a tick nor a blocking pause
     // goes on then, and the game takes up again from where it stood. The
     // hidden time is left out for good: no tick is merged for it. Meanwhile
-    // the loop waits for input alone.
+    // the loop waits for input alone. The desktop's UnseenHold keeps the same
+    // rule; tests/hold/cases.txt holds both to it.
     holding: function (base) {
       var hidden = false, frozen = 0, hiddenFrom = 0, lost = 0;
       var waiting = null;   // the loop's wait: {deadline, wake, cancel}
