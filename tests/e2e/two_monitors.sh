@@ -4,6 +4,9 @@
 # Ctrl+Plus and Ctrl+Minus keep it there, about its own centre, up to the
 # factor that fits the second monitor (3 times, which the first has no room
 # for), and near the second's far corner they keep it within that monitor.
+# Under a window manager (full screen is its to grant), F11 fills the second
+# monitor, and leaving full screen brings the window back where it was on the
+# second, not onto the first.
 source "$(dirname "$0")/lib.bash"
 command -v Xephyr >/dev/null || fail "Xephyr is not installed (make test installs the package xserver-xephyr)"
 start_xvfb 3200x1400
@@ -11,7 +14,7 @@ start_xvfb 3200x1400
 Xephyr -displayfd 3 -screen 1024x768 -screen 1920x1080 +xinerama -noreset -nolisten tcp \
   3>"$WORK/xephyr.display" >"$WORK/xephyr.log" 2>&1 &
 XEPHYR_PID=$!
-trap 'pkill -9 -P $$ -x kelda 2>/dev/null || true; kill $XEPHYR_PID $XVFB_PID 2>/dev/null || true; wait 2>/dev/null || true' EXIT
+trap 'pkill -9 -P $$ -x kelda 2>/dev/null || true; kill ${WM_PID:-} $XEPHYR_PID $XVFB_PID 2>/dev/null || true; wait 2>/dev/null || true' EXIT
 for _ in $(seq 100); do
   read -r n <"$WORK/xephyr.display" || true
   [ -n "${n:-}" ] && DISPLAY=":$n" xdpyinfo >/dev/null 2>&1 && break
@@ -19,6 +22,13 @@ for _ in $(seq 100); do
 done
 export DISPLAY=":$n"
 xdpyinfo >/dev/null 2>&1 || fail "Xephyr gave no display: $(cat "$WORK/xephyr.log")"
+openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
+WM_PID=$!
+for _ in $(seq 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.05
+done
+xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "the window manager did not start"
 
 "$KELDA" >"$WORK/stdout" 2>"$WORK/stderr" &
 pid=$!
@@ -46,6 +56,11 @@ xdotool windowmove "$win" 2600 700
 wait_at 1119 687 2600 700 "moved to the second monitor's far corner"
 xdotool key --window "$win" ctrl+minus
 wait_at 746 458 2198 622 "twice the size again, kept within the second monitor"
+
+xdotool key --window "$win" F11
+wait_at 1920 1080 1024 0 "full screen on the second monitor"
+xdotool key --window "$win" F11
+wait_at 746 458 2198 622 "out of full screen, back in its place on the second monitor"
 
 kill -TERM $pid
 wait_exit $pid
