@@ -1,7 +1,9 @@
 // Touch targets on two phones, 412 x 915 at 2.625 (portrait) and 844 x 390
 // at 3 (landscape): each control's target measured over the picture at every
 // half CSS pixel is at least 44 x 44 CSS pixels, or ends where a neighbour's
-// begins, and never covers another control's drawn button. A tap on the
+// begins, and never covers another control's drawn button; the page's
+// buttons for the keyboard lie over the drawn ones, the phone turned and
+// turned back too. A tap on the
 // GAME oval away from its small hot spot starts a game (against the replay
 // of a click on the hot spot), and shows no focus ring, though a Tab had
 // moved the focus before. EXIT takes a second tap: one tap holds its
@@ -49,17 +51,33 @@ run(async (t) => {
     }
     t.note(`${what}: targets in CSS px: ${figures.join(', ')}`);
 
-    // The page's buttons for the keyboard lie over the buttons drawn.
-    const off = await page.evaluate(() => {
-      const P = KeldaPage, r = P.canvas.getBoundingClientRect(), k = r.width / P.width;
-      return P.controls.filter((c) => c.button).map((c) => {
-        const b = c.button.getBoundingClientRect();
-        const d = Math.max(Math.abs(b.left - (r.left + c.look.x * k)), Math.abs(b.top - (r.top + c.look.y * k)),
-                           Math.abs(b.width - c.look.w * k), Math.abs(b.height - c.look.h * k));
-        return { id: c.id, d };
-      }).filter((o) => o.d > 0.5);
-    });
-    t.check(!off.length, `${what}: buttons of the page away from the drawn ones: ${JSON.stringify(off)}`);
+    // The page's buttons for the keyboard lie over the buttons drawn, and
+    // follow them when the phone is turned and turned back (each time once
+    // the set for that size is here).
+    const turns = [phone, { ...phone, width: phone.height, height: phone.width }, phone];
+    for (const [i, at] of turns.entries()) {
+      if (i) {
+        await page.setViewport({ ...at, hasTouch: true });
+        // Laid out for the new viewport (its resize handled), with its set.
+        await page.waitForFunction(([w, h]) => {
+          const P = KeldaPage, dpr = devicePixelRatio, at = P.placed;
+          const fresh = KeldaStart.choose(Math.round(w * dpr), Math.round(h * dpr), KeldaStart.mask);
+          return innerWidth === w && innerHeight === h && at.dpr === dpr && at.w === fresh.w && at.h === fresh.h &&
+                 P.has(at.want);
+        }, { timeout: 10000 }, [at.width, at.height])
+          .catch(() => t.check(false, `${what}: turned to ${at.width} x ${at.height}, the set never came`));
+      }
+      const off = await page.evaluate(() => {
+        const P = KeldaPage, r = P.canvas.getBoundingClientRect(), k = r.width / P.width;
+        return P.controls.filter((c) => c.button).map((c) => {
+          const b = c.button.getBoundingClientRect();
+          const d = Math.max(Math.abs(b.left - (r.left + c.look.x * k)), Math.abs(b.top - (r.top + c.look.y * k)),
+                             Math.abs(b.width - c.look.w * k), Math.abs(b.height - c.look.h * k));
+          return { id: c.id, d };
+        }).filter((o) => o.d > 0.5);
+      });
+      t.check(!off.length, `${what}, at ${at.width} x ${at.height}: buttons of the page away from the drawn ones: ${JSON.stringify(off)}`);
+    }
 
     // A tap on the GAME oval, outside its hot spot, is a click on GAME.
     const game = new Game(t, page);
