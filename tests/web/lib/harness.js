@@ -10,6 +10,7 @@
 'use strict';
 
 const { execFileSync } = require('child_process');
+const crypto = require('crypto');
 const fs = require('fs');
 const http = require('http');
 const path = require('path');
@@ -34,9 +35,14 @@ function served(name, body) {
 // Serves `dir`; `files` replaces or adds files by name (null: missing; a
 // function: the file is sent once the promise that it returns has settled).
 // Nothing is kept by the browser's HTTP cache, unless `cacheControl` says
-// otherwise (as 'no-cache': kept, and asked again before use).
+// otherwise (as 'no-cache': kept, and asked again before use). A kept file
+// carries its digest as its ETag, as a web server's files carry a tag, so
+// that asking again for a file the browser holds is answered in short (304).
+// `requests` lists the name of every file asked for, `sent` those sent whole,
+// `short` those answered in short, each as { name, dest } (the request's
+// Sec-Fetch-Dest: 'image' for an icon that the browser fetches itself).
 function serve(dir, files = {}, { cacheControl = 'no-store' } = {}) {
-  const requests = [];
+  const requests = [], sent = [], short = [];
   const server = http.createServer((req, res) => {
     const name = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
     if (name === 'kelda-test-blank') {  // where a webkit page takes its name (lib/engines.js)
@@ -49,12 +55,12 @@ function serve(dir, files = {}, { cacheControl = 'no-store' } = {}) {
     if (typeof body === 'function') {
       const held = body;
       body = undefined;
-      Promise.resolve(held()).then(() => answer(name, body, res));
+      Promise.resolve(held()).then(() => answer(name, body, req, res));
       return;
     }
-    answer(name, body, res);
+    answer(name, body, req, res);
   });
-  function answer(name, body, res) {
+  function answer(name, body, req, res) {
     if (body === undefined && !name.includes('..')) {
       try { body = fs.readFileSync(path.join(dir, name)); } catch (_) { body = null; }
     }
@@ -63,13 +69,23 @@ function serve(dir, files = {}, { cacheControl = 'no-store' } = {}) {
       res.end('not here');
       return;
     }
-    res.writeHead(200, { 'Content-Type': TYPES[path.extname(name)] || 'application/octet-stream',
-                         'Cache-Control': cacheControl });
-    res.end(served(name, body));
+    const bytes = served(name, body), headers = { 'Cache-Control': cacheControl };
+    if (cacheControl !== 'no-store') {
+      headers.ETag = `"${crypto.createHash('sha256').update(bytes).digest('hex').slice(0, 16)}"`;
+      if (req.headers['if-none-match'] === headers.ETag) {
+        short.push({ name, dest: req.headers['sec-fetch-dest'] || '' });
+        res.writeHead(304, headers);
+        res.end();
+        return;
+      }
+    }
+    sent.push(name);
+    res.writeHead(200, { 'Content-Type': TYPES[path.extname(name)] || 'application/octet-stream', ...headers });
+    res.end(bytes);
   }
   return new Promise((resolve) => {
     server.listen(0, '127.0.0.1', () => {
-      resolve({ url: `http://127.0.0.1:${server.address().port}/`, requests,
+      resolve({ url: `http://127.0.0.1:${server.address().port}/`, requests, sent, short,
                 close: () => new Promise((done) => { server.close(done); server.closeAllConnections(); }) });
     });
   });
