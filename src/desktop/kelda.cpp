@@ -27,17 +27,21 @@ int fail_start(const std::string& caption, const std::string& text) {
     return 1;
 }
 
+// What a player can do when memory ran short at start.
+constexpr const char* kMemoryAdvice = "\n\nClose other programs, then start the game again.";
+
 // Memory that ran short, in words: what was being done when it did.
 std::string no_memory(const char* doing) {
-    return std::string("Not enough memory to start the game: it ran out while ") + doing + ".";
+    return std::string("Not enough memory to start the game: it ran out while ") + doing + "." + kMemoryAdvice;
 }
 
 // SDL's own word for memory that ran short, in a start-up error's text, put
-// as the game's other messages put it.
+// as the game's other messages put it, with what to do.
 std::string with_memory_in_words(std::string text) {
     static const std::string sdl = "Out of memory";
-    if (const size_t at = text.find(sdl); at != std::string::npos) text.replace(at, sdl.size(), "not enough memory");
-    return text;
+    const size_t at = text.find(sdl);
+    if (at == std::string::npos) return text;
+    return text.replace(at, sdl.size(), "not enough memory") + kMemoryAdvice;
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 # FROM to TO in steps of STEP: at none may it abort or crash. It either plays
 # (the window comes, the sound and the pads' services start or say once that
 # they cannot, and SIGTERM closes it with 0) or fails its start with exit
-# code 1 and a message that says memory ran short and what was being done.
+# code 1 and a message that says memory ran short, what was being done and
+# what to do.
 # Below some 25,000 KiB the system's loader cannot map the shared libraries
 # (exit code 127, before any of the game runs): that is let be.
 #   bash memory_limits.sh PATH/TO/kelda WORK_DIR FROM TO STEP
@@ -36,7 +37,8 @@ for ((limit = FROM; limit <= TO; limit += STEP)); do
     *) FAILED="$FAILED $limit" ;;
   esac
   grep -q 'terminate called\|std::bad_alloc' "$out.stderr" && FAILED="$FAILED $limit"
-  if [ "$EXIT_CODE" = 1 ] && ! grep -qi 'not enough memory' "$out.stderr"; then FAILED="$FAILED $limit"; fi
+  if [ "$EXIT_CODE" = 1 ] && ! { grep -qi 'not enough memory' "$out.stderr" &&
+    grep -q 'Close other programs, then start the game again' "$out.stderr"; }; then FAILED="$FAILED $limit"; fi
 done
 [ -z "$FAILED" ] || fail "at ulimit -v$FAILED (exit code and stderr in $WORK/summary): $(grep -E "^(${FAILED// /|}) " "$WORK/summary" | head -n 5)"
 echo "PASS"
