@@ -1,11 +1,13 @@
 // A new build replaces the kept one whole, when the player takes it: its
 // worker's version comes from the build's content (the same build gives the
 // same version, a changed page a new one); a new build with a file missing
-// keeps the old cache untouched; a complete one, which the page looks for
-// when it is shown again an hour later, is kept beside the old one while the
-// open page goes on as it was, and offered by the notice outside the picture; its Reload button gives the new page, whose cache takes the
-// old one's place with every file of its own, the picture set that this
-// screen used among them.
+// keeps the old cache untouched; a complete one, which the page does not
+// look for when shown again within the hour but does an hour later, is kept
+// beside the old one while the open page goes on as it was, and is offered
+// by the notice outside the picture once the game under way has ended; its
+// Reload button gives the new page, whose cache takes the old one's place
+// with every file of its own, the picture set that this screen used among
+// them.
 'use strict';
 const { execFileSync } = require('child_process');
 const crypto = require('crypto');
@@ -85,6 +87,13 @@ run(async (t) => {
   await page.waitForFunction(() => KeldaPage.playing, { timeout: 10000 })
     .catch(() => t.check(false, 'GAME did not start a game'));
   fs.cpSync(path.join(root, 'next'), live, { recursive: true });
+  // Shown again within the hour: the page does not look.
+  await page.evaluate(() => document.dispatchEvent(new Event('visibilitychange')));
+  await new Promise((resolve) => setTimeout(resolve, 1500));
+  t.check(await page.evaluate(async () => {
+    const r = await navigator.serviceWorker.getRegistration();
+    return !r.installing && !r.waiting;
+  }), 'the page shown again within the hour looked for a new build');
   await page.evaluate(() => {
     const now = Date.now;
     Date.now = () => now() + 3601 * 1000;
