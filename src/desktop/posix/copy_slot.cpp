@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -29,6 +30,11 @@ int take_copy_slot() {
     for (int slot = 0; slot < kSlots; ++slot) {
         const int fd = ::open(slot_file(slot).c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0) return 0;  // no place for the slots: as the first copy
+        struct stat file {};
+        if (::fstat(fd, &file) != 0 || file.st_uid != ::getuid()) {  // another user's, in a shared /tmp
+            ::close(fd);
+            return 0;
+        }
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return slot;
         ::close(fd);
     }
