@@ -39,6 +39,13 @@ int main(int argc, char** argv) {
     const kelda::ComponentSpec* backdrop = kelda::case_picture(window);
     if (!backdrop) return 1;
     const kelda::CaseGrain grain(window);
+    // Called through a pointer that the optimisers cannot see through, the
+    // finishing stays a function of its own, as it is when the screen takes a
+    // set, rather than being inlined into this main, which runs once: the
+    // browser's engine (and node's) optimises a WebAssembly function only for
+    // its next call, so inlined here every run would take the first, quick
+    // compilation's code.
+    auto* volatile finish = &kelda::load_case;
     for (const int n : kelda::kPictureScales) {
         const std::string bytes = read(dir + "/" + kelda::ungrained_picture_asset(backdrop->file, n));
         if (bytes.empty()) continue;  // a set that ships its case finished
@@ -47,7 +54,7 @@ int main(int argc, char** argv) {
             const auto start = std::chrono::steady_clock::now();
             kelda::Pixels out;
             std::string error;
-            if (!kelda::load_case(bytes, grain, n, backdrop->width, backdrop->height, out, error)) {
+            if (!finish(bytes, grain, n, backdrop->width, backdrop->height, out, error)) {
                 std::fprintf(stderr, "case-rebuild: %s\n", error.c_str());
                 return 1;
             }

@@ -119,6 +119,45 @@ struct PartFlecks {
     double reach2;  // the square of a fleck's reach, in 1:1 pixels
 };
 
+// The fleck of the 1:1 pixel (x, y), which lies in the same-grain area
+// `area` (or none, -1), if it has one: false for most pixels.
+bool fleck_at(const std::vector<Area>& areas, int area, int x, int y, Fleck& out) {
+    int gx, gy;
+    grain_place(areas, area, x, y, 1, gx, gy);
+    const uint32_t hv = hash(kSeed, gx, gy);
+    const int shift = fleck_shift(hv);
+    if (!shift) return false;
+    out = {x + 0.5 + ((hv >> 16 & 255) / 255.0 - 0.5) * 2 * kNudge,
+           y + 0.5 + ((hv >> 24 & 255) / 255.0 - 0.5) * 2 * kNudge, shift};
+    return true;
+}
+
+// How far `centre` lies, along one axis, from the nearest pixel centre of
+// the cell `cell` (in 1:1 pixels), whose pixel centres lie `inset` inside
+// its edges: 0 when it lies between them.
+double gap_to_cell(double centre, int cell, double inset) {
+    if (centre < cell + inset) return cell + inset - centre;
+    if (centre > cell + 1 - inset) return centre - (cell + 1 - inset);
+    return 0;
+}
+
+// Lists the fleck `f` (number `index`) of the 1:1 pixel (x, y) of `area`
+// under each cell of `place` among the 3 x 3 around that pixel that lies in
+// the same area and has a pixel centre within its reach.
+void touch_cells(const Fleck& f, uint32_t index, int x, int y, int area, const AreaMap& area_of, Area place,
+                 double inset, PartFlecks& out) {
+    for (int cy = std::max(y - 1, place.y); cy <= std::min(y + 1, place.y + place.h - 1); ++cy) {
+        const double dy = gap_to_cell(f.y, cy, inset);
+        if (dy * dy >= out.reach2) continue;
+        for (int cx = std::max(x - 1, place.x); cx <= std::min(x + 1, place.x + place.w - 1); ++cx) {
+            if (area_of(cx, cy) != area) continue;
+            const double dx = gap_to_cell(f.x, cx, inset);
+            if (dx * dx + dy * dy >= out.reach2) continue;
+            out.touches[size_t(cy - place.y)].push_back({cx - place.x, index});
+        }
+    }
+}
+
 // The flecks of the 1:1 pixels of `place` and one around it (one column and
 // one row past the case too: a fleck just past an edge reaches into it); a
 // fleck touches a cell of its own area among the 3 x 3 around it.
@@ -133,25 +172,9 @@ PartFlecks flecks_of(const std::vector<Area>& areas, const AreaMap& area_of, Are
     for (int y = around.y; y < around.y + around.h; ++y)
         for (int x = around.x; x < around.x + around.w; ++x) {
             const int area = area_of(x, y);
-            int gx, gy;
-            grain_place(areas, area, x, y, 1, gx, gy);
-            const uint32_t hv = hash(kSeed, gx, gy);
-            const int shift = fleck_shift(hv);
-            if (!shift) continue;
-            const Fleck f{x + 0.5 + ((hv >> 16 & 255) / 255.0 - 0.5) * 2 * kNudge,
-                          y + 0.5 + ((hv >> 24 & 255) / 255.0 - 0.5) * 2 * kNudge, shift};
-            for (int cy = std::max(y - 1, place.y); cy <= std::min(y + 1, place.y + place.h - 1); ++cy) {
-                const double dy =
-                    f.y < cy + inset ? cy + inset - f.y : f.y > cy + 1 - inset ? f.y - (cy + 1 - inset) : 0;
-                if (dy * dy >= out.reach2) continue;
-                for (int cx = std::max(x - 1, place.x); cx <= std::min(x + 1, place.x + place.w - 1); ++cx) {
-                    if (area_of(cx, cy) != area) continue;
-                    const double dx =
-                        f.x < cx + inset ? cx + inset - f.x : f.x > cx + 1 - inset ? f.x - (cx + 1 - inset) : 0;
-                    if (dx * dx + dy * dy >= out.reach2) continue;
-                    out.touches[size_t(cy - place.y)].push_back({cx - place.x, uint32_t(out.flecks.size())});
-                }
-            }
+            Fleck f{};
+            if (!fleck_at(areas, area, x, y, f)) continue;
+            touch_cells(f, uint32_t(out.flecks.size()), x, y, area, area_of, place, inset, out);
             out.flecks.push_back(f);
         }
     return out;
@@ -270,6 +293,22 @@ void plain_grain(const std::vector<Stretch>& stretches, uint32_t grain_seed, int
     }
 }
 
+// Into `shade`, the shade that the flecks near the cell `c` give the pixel
+// centred at (u, v) (in 1:1 pixels of a case drawn at `factor`), each by
+// how much of its soft edge covers the pixel; false when none reaches it.
+bool pixel_shade(const PartFlecks& part, const RowFlecks& near, int c, double u, double v, int factor,
+                 double& shade) {
+    bool shaded = false;
+    for (const uint32_t* i = near.first(c); i != near.last(c); ++i) {
+        const Fleck& f = part.flecks[*i];
+        const double dx = u - f.x, dy = v - f.y, d2 = dx * dx + dy * dy;
+        if (d2 >= part.reach2) continue;
+        shade += f.shift * std::clamp((kRadius - std::sqrt(d2)) * factor + 0.5, 0.0, 1.0);
+        shaded = true;
+    }
+    return shaded;
+}
+
 // Over the plain grain of one row of pixels (`case_y` of the case, at
 // `factor`), the shade of the flecks near each flecked cell, on the pixels
 // that show any plastic.
@@ -283,15 +322,8 @@ void fleck_shading(const PartFlecks& part, const RowFlecks& near, Area place, in
             if (under == 255) continue;
             const double u = ((place.x * factor + x) + 0.5) / factor;
             double shade = 0;
-            bool shaded = false;
-            for (const uint32_t* i = near.first(c); i != near.last(c); ++i) {
-                const Fleck& f = part.flecks[*i];
-                const double dx = u - f.x, dy = v - f.y, d2 = dx * dx + dy * dy;
-                if (d2 >= part.reach2) continue;
-                shade += f.shift * std::clamp((kRadius - std::sqrt(d2)) * factor + 0.5, 0.0, 1.0);
-                shaded = true;
-            }
-            if (shaded) row[x] = speckled(rgb_pixel(px[0], px[1], px[2]), under, grain[size_t(x)], shade);
+            if (pixel_shade(part, near, c, u, v, factor, shade))
+                row[x] = speckled(rgb_pixel(px[0], px[1], px[2]), under, grain[size_t(x)], shade);
         }
     }
 }
