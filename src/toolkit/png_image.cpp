@@ -61,9 +61,11 @@ bool sound_chunks(const std::uint8_t* bytes, std::size_t size) {
     const unsigned channels = kChannels[type & 7];
     std::uint64_t data = 0;
     std::size_t at = 8;  // past the signature
-    while (at + 12 <= size) {
+    // Eight bytes left are a chunk's length and type, which the decoder reads
+    // and trusts even where no room is left for the chunk.
+    while (size - at >= 8) {
         const std::uint32_t length = be32(bytes + at);
-        if (length > size - at - 12) return false;
+        if (size - at < 12 || length > size - at - 12) return false;
         if (std::memcmp(bytes + at + 4, "IDAT", 4) == 0) data += length;
         if (std::memcmp(bytes + at + 4, "IEND", 4) == 0) break;
         at += 12 + std::size_t(length);  // length, type, data, CRC
