@@ -202,9 +202,10 @@ int main(int argc, char** argv) {
     std::sort(reopened_ms.begin(), reopened_ms.end());
     const auto at = [&](double q) { return ms[std::min(ms.size() - 1, static_cast<size_t>(q * ms.size()))]; };
     std::printf("game=%d samples=%d cues=%zu median_ms=%.2f p10_ms=%.2f p90_ms=%.2f max_ms=%.2f reopened=%zu "
-                "reopened_median_ms=%.2f wakeups_per_s=%.1f cpu_pct=%.4f\n",
-                buffer_samples ? 0 : 1, buffer_samples ? buffer_samples : kelda::AudioOutput::kBufferSamples, ms.size(), at(0.5), at(0.1),
-                at(0.9), ms.back(), reopened_ms.size(), reopened_ms.empty() ? 0.0 : reopened_ms[reopened_ms.size() / 2],
-                wakeups_per_s, cpu_pct);
+                "reopened_median_ms=%.2f wakeups_per_s=%.1f cpu_pct=%.4f close_after_ms=%lld\n",
+                buffer_samples ? 0 : 1, buffer_samples ? buffer_samples : kelda::AudioOutput::kBufferSamples,
+                ms.size(), at(0.5), at(0.1), at(0.9), ms.back(), reopened_ms.size(),
+                reopened_ms.empty() ? 0.0 : reopened_ms[reopened_ms.size() / 2], wakeups_per_s, cpu_pct,
+                static_cast<long long>(kelda::AudioOutput::kCloseAfterMs));
     return 0;
 }

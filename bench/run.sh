@@ -6,8 +6,9 @@
 #   and the bare floor) and for a scripted minute of play through the replay
 #   tool; wall-clock start-up under Xvfb -noreset (game and floor interleaved,
 #   median of BENCH_RUNS each), start-up at twice the size, the program's and
-#   the package's size, peak memory, key-press-to-repaint latency, CPU while
-#   idle and playing, the time to finish a larger set's case natively and as
+#   the package's size, peak memory, key-press-to-repaint latency (the game
+#   and the plain loop in interleaved rounds, and each one's part before and
+#   in its push: bench/push_stamps.cpp), CPU while idle and playing, the time to finish a larger set's case natively and as
 #   WebAssembly in node, and with SDL's virtual gamepad plugged in, the
 #   wake-ups of a waiting game and the time from a pad press to the game;
 #   for a pad with a device node, the node watch's wake-ups and its time from
@@ -27,7 +28,8 @@
 # (the two folders empty when not given) and writes OUT_DIR/NAME.rows, rows
 # for the table as bench/table.py reads them.
 # With BENCH_DOC=1 (`make bench`), docs/performance.md's tables are
-# rewritten from this run.
+# rewritten from this run. The machine's load average is read every 30 s
+# meanwhile, and the table says how busy the machine was.
 set -euo pipefail
 
 B=$(cd "$1" && pwd)
@@ -37,6 +39,9 @@ RUNS=${BENCH_RUNS:-30}
 rm -rf "$OUT"
 mkdir -p "$OUT"
 echo "date=$(date -u +%F) commit=$(git -C "$HERE" rev-parse --short HEAD 2>/dev/null || echo '?')" >"$OUT/when.txt"
+# How busy the machine was: its 1-minute load average, every 30 s of the run.
+(while :; do awk '{print "load=" $1}' /proc/loadavg; sleep 30; done) >"$OUT/load.txt" &
+LOAD_PID=$!
 export LC_ALL=C.UTF-8  # the game and the floor in the same locale
 export XDG_CONFIG_HOME="$OUT/config"  # no size that a player chose here is read, nor one kept
 export XDG_RUNTIME_DIR="$OUT/runtime"  # nor a copy of the game run elsewhere counted (copy_slot.h)
@@ -48,7 +53,7 @@ WATCH="$B/bench/frame-watch"
 say() { echo "bench: $*" >&2; }
 
 XVFB_PID=
-trap '[ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null; wait 2>/dev/null || true' EXIT
+trap '[ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null; kill "$LOAD_PID" 2>/dev/null; wait 2>/dev/null || true' EXIT
 n=70
 while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
 Xvfb ":$n" -screen 0 1024x768x24 -noreset -nolisten tcp >"$OUT/xvfb.log" 2>&1 &
@@ -117,12 +122,27 @@ COOK=$(awk '$1 == "picture" && $2 ~ /^pov[123]$/ {
   if (!n++ || $3 < x0) x0 = $3; if ($3 + $5 > x1) x1 = $3 + $5
   if (n == 1 || $4 < y0) y0 = $4; if ($4 + $6 > y1) y1 = $4 + $6 }
   END { printf "%d,%d,%d,%d", x0, y0, x1 - x0, y1 - y0 }' "$HERE/../assets/window.txt")
-"$WATCH" latency 60 "$COOK" "$GAME" >"$OUT/latency.txt"
-"$WATCH" latency 60 170,100,30,30 "$B/bench/kelda-ticker" >"$OUT/latency-plain.txt" 2>/dev/null
+# The game and the plain loop in turn, round by round, so that the machine's
+# load weighs on both alike; the ratio is taken in each round.
+for _ in $(seq "${BENCH_KEY_ROUNDS:-7}"); do
+  "$WATCH" latency 30 "$COOK" "$GAME" >>"$OUT/latency.txt"
+  "$WATCH" latency 30 170,100,30,30 "$B/bench/kelda-ticker" >>"$OUT/latency-plain.txt" 2>/dev/null
+done
+say "key press to repaint: each program's part, its key to its push, and the push (bench/push_stamps.cpp)"
+for _ in 1 2; do
+  KELDA_PUSH_STAMPS="$OUT/push-game.txt" LD_PRELOAD="$B/bench/libpush-stamps.so" \
+    "$WATCH" latency 30 "$COOK" "$GAME" >/dev/null
+  KELDA_PUSH_STAMPS="$OUT/push-plain.txt" LD_PRELOAD="$B/bench/libpush-stamps.so" \
+    "$WATCH" latency 30 170,100,30,30 "$B/bench/kelda-ticker" >/dev/null 2>&1
+done
 
-say "CPU while waiting and playing (about a minute)"
-"$WATCH" idle "$B/bench/kelda-ticker" "$GAME" >"$OUT/idle.txt" 2>"$OUT/idle.log"
-SDL_AUDIODRIVER=dummy "$WATCH" idle "$B/bench/kelda-ticker" "$GAME" >"$OUT/idle-audio.txt"
+say "CPU while waiting and playing, three rounds (about three minutes)"
+# Each round's play is timed in the game and the plain loop over the same
+# 10 s; the rounds go in turn without a sound card and with SDL's dummy driver.
+for _ in 1 2 3; do
+  "$WATCH" idle "$B/bench/kelda-ticker" "$GAME" >>"$OUT/idle.txt" 2>>"$OUT/idle.log"
+  SDL_AUDIODRIVER=dummy "$WATCH" idle "$B/bench/kelda-ticker" "$GAME" >>"$OUT/idle-audio.txt"
+done
 
 say "cue latency: the game's buffer and others, SDL's dummy driver (about 2 minutes)"
 SDL_AUDIODRIVER=dummy "$B/bench/cue-watch" 100 >>"$OUT/cues.txt" || true
@@ -148,7 +168,8 @@ say "gamepad with a device node: the node watch over a pipe (about 10 s)"
 if [ -n "${2:-}" ]; then
   say "the web edition in Chromium (a few minutes)"
   mkdir -p "$OUT/web-floor"
-  cp "$HERE/web/floor.html" "$HERE/web/floor-picture.html" "$HERE/web/plain.html" "$2/start-up.png" "$OUT/web-floor/"
+  cp "$HERE/web/floor.html" "$HERE/web/floor-picture.html" "$HERE/web/plain.html" "$HERE/web/pad-floor.html" \
+     "$2/start-up.png" "$OUT/web-floor/"
   emcc -O2 "$HERE/web/floor.c" --no-entry -sEXPORTED_FUNCTIONS=_picture -sSTANDALONE_WASM -o "$OUT/web-floor/floor.wasm"
   node "$HERE/web/measure.js" "$2" "$OUT/web-floor" "$OUT/web.txt"
   say "the web edition on a slow link, 1.6 Mbit/s and 150 ms (under a minute)"

@@ -194,27 +194,52 @@ for key, what, limit in [
         "callgrind, mean of 1000; a preparation, where one is needed, not counted",
         f"≤ {limit:,}" if limit else "", at_most(v, limit) if limit else None)
 
-lat, plain = merged("latency.txt"), merged("latency-plain.txt")
-if lat and plain:
-    ratio = lat["median_us"] / plain["median_us"]
-    row("desktop", "key press to repaint on screen (Xvfb)", fmt(lat["median_us"], " µs"),
-        f"{ratio:.2f} × a plain SDL loop's {plain['median_us']:.0f} µs (its square; the game's: its cook); "
-        f"medians of {lat['answered']:.0f} and {plain['answered']:.0f} presses, game 10th to 90th centile "
-        f"{lat['p10_us']:.0f} to {lat['p90_us']:.0f} µs; {lat['in_pause']:.0f} presses in a blocking pause left out",
-        "≤ 1.1 × the plain loop", at_most(ratio, 1.1))
+def rounds_ratio(games, plains, key):
+    """The median of the rounds' ratios (the game's round against the plain
+    loop's round beside it), and the lowest and highest of them."""
+    r = sorted(g[key] / p[key] for g, p in zip(games, plains) if p.get(key))
+    return (statistics.median(r), r[0], r[-1]) if r else (None, None, None)
 
+
+lat, plain = pairs("latency.txt"), pairs("latency-plain.txt")
+if lat and plain:
+    ratio, low, high = rounds_ratio(lat, plain, "median_us")
+    g_us = statistics.median(r["median_us"] for r in lat)
+    p_us = statistics.median(r["median_us"] for r in plain)
+    row("desktop", "key press to repaint on screen (Xvfb)", fmt(ratio, " ×", 2),
+        f"the game {g_us:.0f} µs (its cook), a plain SDL loop {p_us:.0f} µs (its square), medians of the rounds' "
+        f"medians; the median of {len(lat)} interleaved rounds' ratios, rounds {low:.2f} to {high:.2f} ×; "
+        f"{sum(r['answered'] for r in lat):.0f} and {sum(r['answered'] for r in plain):.0f} presses, "
+        f"{sum(r['in_pause'] for r in lat):.0f} in a blocking pause left out", "≤ 1.1 × the plain loop",
+        at_most(ratio, 1.1))
+for name, who in (("push-game.txt", "the game"), ("push-plain.txt", "the plain loop")):
+    stamps = pairs(name)
+    if stamps:
+        row("desktop", f"of a key press to the screen, in {who}: its key to its push / the push",
+            f"{statistics.median(r['to_push_us'] for r in stamps):.1f} / {statistics.median(r['push_us'] for r in stamps):.0f} µs",
+            f"medians of {len(stamps)} presses; {statistics.median(r['rects'] for r in stamps):.0f} rectangle(s), "
+            f"{statistics.median(r['pixels'] for r in stamps):,.0f} pixels pushed; SDL's wait and push timed from "
+            "inside (bench/push_stamps.cpp)")
+
+cues_made = merged("cues.txt")
+closes = f"; the device closes after {cues_made['close_after_ms'] / 1000:g} s of silence" if "close_after_ms" in cues_made else ""
 for name, label, limit in (("idle.txt", "no sound card", 2.5), ("idle-audio.txt", "sound device open", 1.3)):
-    r = merged(name)
-    if not r:
+    runs = pairs(name)
+    if not runs:
         continue
     for key, phase in (("before_game_pct", "before the first game"), ("paused_pct", "paused")):
-        row("desktop", f"CPU {phase}, {label}", fmt(r[key], " %", 3),
-            "over 10 s, the process's CPU clock" + ("; the device closes after 3 s of silence" if limit < 2 else ""),
-            "≤ 0.1 %", at_most(r[key], 0.1))
-    ratio = r["playing_pct"] / r["ticker_pct"] if r["ticker_pct"] > 0 else None
+        v = sorted(r[key] for r in runs)
+        row("desktop", f"CPU {phase}, {label}", fmt(statistics.median(v), " %", 3),
+            f"over 10 s, the process's CPU clock; median of {len(v)} rounds, {v[0]:.3f} to {v[-1]:.3f} %"
+            + (closes if limit < 2 else ""), "≤ 0.1 %", at_most(statistics.median(v), 0.1))
+    r = sorted(x["playing_pct"] / x["ticker_pct"] for x in runs if x["ticker_pct"] > 0)
+    ratio = statistics.median(r) if r else None
     row("desktop", f"CPU playing, {label}", fmt(ratio, " ×", 2),
-        f"{r['playing_pct']:.3f} % against a plain 50 ms loop {r['ticker_pct']:.3f} %"
-        + (", the loop holding the same device" if limit < 2 else "") + "; 10 s, the process's CPU clock",
+        f"{statistics.median(x['playing_pct'] for x in runs):.3f} % against a plain 50 ms loop "
+        f"{statistics.median(x['ticker_pct'] for x in runs):.3f} %"
+        + (", the loop holding the same device" if limit < 2 else "")
+        + f"; both over the same 10 s, the process's CPU clock; the median of {len(r)} rounds' ratios"
+        + (f", {r[0]:.2f} to {r[-1]:.2f} ×" if r else ""),
         f"≤ {limit} × the plain loop", at_most(ratio, limit))
 
 pad = merged("pad.txt")
@@ -265,7 +290,7 @@ if web:
     weight = web["page_gzip_bytes"] / 1024
     row("web", "page weight, gzipped", fmt(weight, " KB", 1),
         f"HTML {web['html'] / 1024:.1f} + start-up picture {web['start_up'] / 1024:.1f} + script "
-        f"{web['script'] / 1024:.1f} + module {web['module'] / 1024:.1f} + cues {web.get('cues', 0) / 1024:.1f} KB",
+        f"{web['script'] / 1024:.1f} + module {web['module'] / 1024:.1f} + cues {web['cue_bytes'] / 1024:.1f} KB",
         "≤ 200 KB", at_most(weight, 200))
     row("web", "the module, kelda.wasm", fmt(web["module_bytes"] / 1024, " KB", 1), "as served, uncompressed")
     for r in pairs("web.txt"):
@@ -276,7 +301,10 @@ if web:
         row("web", "first paint: the start-up picture shown", fmt(web["picture_ratio"], " ×", 2),
             f"{web['picture_ms']:.1f} ms, a floor page of one PNG of the same bytes {web['floor_picture_ms']:.1f} ms; "
             f"the picture's load, then the next animation frame; median of {web['first_runs']:.0f} rounds' ratios, "
-            "first visits, interleaved", "≤ 1.1 ×", at_most(web["picture_ratio"], 1.1))
+            "first visits, interleaved" + (f"; the picture asked for at {web['picture_asked_ms']:.1f} ms, its last "
+            f"byte in at {web['picture_in_ms']:.1f}, loaded at {web['picture_load_ms']:.1f} (the floor's "
+            f"{web['floor_picture_asked_ms']:.1f}, {web['floor_picture_in_ms']:.1f}, {web['floor_picture_load_ms']:.1f})"
+            if "picture_asked_ms" in web else ""), "≤ 1.1 ×", at_most(web["picture_ratio"], 1.1))
         row("web", "the module's first canvas frame shown", fmt(web["canvas_ratio"], " ×", 2),
             f"{web['canvas_ms']:.1f} ms, the floor page's put {web['floor_canvas_ms']:.1f} ms; the first put, then "
             f"the next animation frame; median of {web['first_runs']:.0f} rounds' ratios", "≤ 1.2 ×",
@@ -292,8 +320,10 @@ if web:
         row("web", f"script and layout, {what}", fmt(web[key], " %", 4), "of wall time, 10 s", "≤ 0.1 %",
             at_most(web[key], 0.1))
     if "pad_waiting_pct" in web:
+        floor = (f"; read every {web['pad_read_every_ms']:.0f} ms, and a page that only reads the same pad as "
+                 f"often costs {web['pad_floor_pct']:.4f} % itself" if "pad_floor_pct" in web else "")
         row("web", "script and layout, a pad connected, before the first game", fmt(web["pad_waiting_pct"], " %", 4),
-            "of wall time, 10 s, a scripted pad at rest", "≤ 0.1 %", at_most(web["pad_waiting_pct"], 0.1))
+            "of wall time, 10 s, a scripted pad at rest" + floor, "≤ 0.1 %", at_most(web["pad_waiting_pct"], 0.1))
         if "pad_start_ms" in web:
             row("web", "a pad's Start, waiting, to the game started", fmt(web["pad_start_max_ms"], " ms", 1),
                 f"the slowest of {web['pad_starts']:.0f}, median {web['pad_start_ms']:.1f} ms", "≤ 100 ms",
@@ -457,8 +487,12 @@ except FileNotFoundError:
     when = {}
 taken = when.get("date", datetime.date.today().isoformat())
 commit = when.get("commit", "")
+# Read every 30 s by run.sh: how busy the shared machine was meanwhile.
+load = [r["load"] for r in pairs("load.txt")]
+busy = (f"; the machine's load average (1 min) over the run: median {statistics.median(load):.1f}, "
+        f"{min(load):.1f} to {max(load):.1f}, from {len(load)} readings" if load else "")
 machine = (f"{taken}, commit {commit or '?'}: {cpu}, {os.cpu_count()} CPUs (shared), Linux {platform.release()}, "
-           f"SDL {sdl}, Xvfb, no sound card; Release build")
+           f"SDL {sdl}, Xvfb, no sound card; Release build{busy}")
 
 
 def verdict(met):

@@ -79,7 +79,7 @@ for _ in $(seq 200); do
   win=$(xdotool search --name '^Kelda$' 2>/dev/null | head -n 1) && [ -n "$win" ] && break
   sleep 0.1
 done
-sleep 4  # the sound device closes after 3 s of silence
+sleep 4  # the sound device closed (AudioOutput::kCloseAfterMs of silence)
 c0=$(cpu_ns $pid); sleep 10; before=$(pct "$c0" "$(cpu_ns $pid)")
 xdotool windowactivate --sync "$win" mousemove --window "$win" 338 32 click 1 mousemove 0 0
 sleep 1
@@ -105,7 +105,7 @@ switches() { cat /proc/"$1"/task/*/status 2>/dev/null | awk '/ctxt_switches/ {s 
 xdotool mousemove 0 0
 wine "$WIN/kelda.exe" >/dev/null 2>&1 &
 pid=$!
-sleep 8  # the sound device closes after 3 s of silence
+sleep 8  # the sound device closed, and long since
 a=$(switches $pid)
 sleep 10
 b=$(switches $pid)

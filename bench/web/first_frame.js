@@ -11,11 +11,16 @@
 'use strict';
 
 function marks() {
-  const m = globalThis.keldaFirstFrame = { picture: -1, pictureShown: -1, put: -1, putShown: -1 };
+  const m = globalThis.keldaFirstFrame = { picture: -1, pictureAsked: -1, pictureIn: -1, pictureShown: -1, put: -1, putShown: -1 };
   const shown = (key) => requestAnimationFrame(() => { m[key] = performance.now(); });
   document.addEventListener('load', (e) => {
     if (m.picture < 0 && e.target && e.target.tagName === 'IMG') {
       m.picture = performance.now();
+      // When the picture was asked for and when its last byte came: what its
+      // load then waited for was the page's thread.
+      const fetched = performance.getEntriesByName(e.target.currentSrc || e.target.src)[0];
+      m.pictureAsked = fetched ? fetched.startTime : -1;
+      m.pictureIn = fetched ? fetched.responseEnd : -1;
       shown('pictureShown');
     }
   }, true);
@@ -33,7 +38,9 @@ const MARKS = `(${marks})();`;
 
 // Waits on `page` (an engine's page, MARKS added before it loaded) for the
 // marks that `want` names ('picture', 'put') and gives them in ms after
-// navigation: { picture, pictureShown, put, putShown }.
+// navigation: { picture, pictureAsked, pictureIn, pictureShown, put, putShown }
+// (pictureAsked, pictureIn: the picture asked for, its last byte in, where
+// the engine tells them).
 async function firstFrames(page, want, timeout = 20000) {
   await page.waitForFunction((keys) => {
     const m = globalThis.keldaFirstFrame;

@@ -104,6 +104,16 @@ async function clickGame(page, early) {
   await page.mouse.click(game.x, game.y);
 }
 
+// A scripted standard-mapping pad in place of the browser's, at rest; the
+// page's reads of it counted.
+function SCRIPTED_PAD() {
+  const pad = globalThis.keldaScriptedPad = {
+    index: 0, id: 'scripted pad', connected: true, mapping: 'standard', timestamp: 0, axes: [0, 0, 0, 0],
+    buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })) };
+  globalThis.keldaPadReads = 0;
+  navigator.getGamepads = () => { ++globalThis.keldaPadReads; return [pad]; };
+}
+
 // Script and layout seconds (and style) per second of wall time, over a window.
 async function busy(page) {
   const cdp = await page.target().createCDPSession();
@@ -134,7 +144,7 @@ async function main() {
     // The cues too: the page fetches them at once, and the module's first frame waits for them.
     const weight = ['index.html', 'start-up.png', 'kelda.js', 'kelda.wasm', '1.wav', '2.wav'].map((f) => zlib.gzipSync(fs.readFileSync(path.join(site, f)), { level: 9 }).length);
     out.push(`page_gzip_bytes=${weight.reduce((a, b) => a + b, 0)} html=${weight[0]} start_up=${weight[1]} ` +
-             `script=${weight[2]} module=${weight[3]} cues=${weight[4] + weight[5]}`);
+             `script=${weight[2]} module=${weight[3]} cue_bytes=${weight[4] + weight[5]}`);
     // Each picture set as the page fetches it (its pictures and its glyphs), and its case's file: the
     // files that the build lists in index.html, since a build folder used before may hold files of older sets.
     const build = /\bsets = (\{[^;]*\});/.exec(fs.readFileSync(path.join(site, 'index.html'), 'utf8'));
@@ -155,14 +165,18 @@ async function main() {
       const game = await firstVisit(browser, server.url, ['picture', 'put']);
       const floorPut = await firstVisit(browser, `${server.url}floor/floor.html`, ['put']);
       const floorPicture = await firstVisit(browser, `${server.url}floor/floor-picture.html`, ['picture']);
-      picture.push({ game: game.pictureShown, floor: floorPicture.pictureShown });
+      picture.push({ game: game.pictureShown, floor: floorPicture.pictureShown, gameAsked: game.pictureAsked,
+                     floorAsked: floorPicture.pictureAsked, gameIn: game.pictureIn, floorIn: floorPicture.pictureIn, gameLoad: game.picture, floorLoad: floorPicture.picture });
       canvas.push({ game: game.putShown, floor: floorPut.putShown });
       disk.push((await firstVisit(browser, single, ['picture'])).pictureShown);
     }
     const med = (rounds, k) => median(rounds.map((r) => r[k])).toFixed(2);
     out.push(`picture_ms=${med(picture, 'game')} floor_picture_ms=${med(picture, 'floor')} ` +
              `picture_ratio=${medianRatio(picture).toFixed(3)} canvas_ms=${med(canvas, 'game')} ` +
-             `floor_canvas_ms=${med(canvas, 'floor')} canvas_ratio=${medianRatio(canvas).toFixed(3)} first_runs=${FIRST_RUNS}`);
+             `floor_canvas_ms=${med(canvas, 'floor')} canvas_ratio=${medianRatio(canvas).toFixed(3)} first_runs=${FIRST_RUNS} ` +
+             `picture_asked_ms=${med(picture, 'gameAsked')} floor_picture_asked_ms=${med(picture, 'floorAsked')} ` +
+             `picture_in_ms=${med(picture, 'gameIn')} floor_picture_in_ms=${med(picture, 'floorIn')} ` +
+             `picture_load_ms=${med(picture, 'gameLoad')} floor_picture_load_ms=${med(picture, 'floorLoad')}`);
     say(`a click on GAME sent as early as the page takes it, ${RUNS} first visits`);
     const clicks = [];
     for (let i = 0; i < RUNS; ++i) clicks.push(await earlyClick(browser, server.url));
@@ -198,10 +212,9 @@ async function main() {
     say(`the same with a pad connected (a scripted one, at rest), ${WINDOW_S} s each: waiting, playing`);
     const padded = await browser.newPage();
     await padded.setViewport({ width: 600, height: 400 });
+    await padded.evaluateOnNewDocument(SCRIPTED_PAD);
     await padded.evaluateOnNewDocument(() => {
-      const pad = { index: 0, id: 'scripted pad', connected: true, mapping: 'standard', timestamp: 0, axes: [0, 0, 0, 0],
-                    buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })) };
-      navigator.getGamepads = () => [pad];
+      const pad = globalThis.keldaScriptedPad;
       globalThis.keldaPlugPad = () => {
         const e = new Event('gamepadconnected');
         Object.defineProperty(e, 'gamepad', { value: pad });
@@ -227,7 +240,10 @@ async function main() {
     await sleep(500);  // the page listens for pads once its first frame is painted
     await padded.evaluate(() => globalThis.keldaPlugPad());
     await sleep(1000);
+    const reads = () => padded.evaluate(() => globalThis.keldaPadReads);
+    const readsBefore = await reads(), readFrom = Date.now();
     const padWaiting = await busy(padded);
+    const readEvery = (Date.now() - readFrom) / ((await reads()) - readsBefore);
     // Start (button 9) while the game waits: before the first game, then
     // paused (P), at moments spread over the pads' reading; to the new game drawn.
     const starts = [];
@@ -245,9 +261,18 @@ async function main() {
     await clickGame(padded);
     await sleep(1000);
     const padPlaying = await busy(padded);
-    out.push(`pad_waiting_pct=${padWaiting.pct.toFixed(4)} pad_playing_pct=${padPlaying.pct.toFixed(4)} ` +
-             `pad_start_ms=${median(starts).toFixed(2)} pad_start_max_ms=${Math.max(...starts).toFixed(2)} pad_starts=${starts.length}`);
     await padded.close();
+    // The same pad read as often by a page that does nothing else: what
+    // reading it costs the browser itself.
+    const padFloor = await browser.newPage();
+    await padFloor.evaluateOnNewDocument(SCRIPTED_PAD);
+    await padFloor.goto(`${server.url}floor/pad-floor.html?every=${Math.round(readEvery)}`);
+    await sleep(1000);
+    const padFloorBusy = await busy(padFloor);
+    await padFloor.close();
+    out.push(`pad_waiting_pct=${padWaiting.pct.toFixed(4)} pad_playing_pct=${padPlaying.pct.toFixed(4)} ` +
+             `pad_start_ms=${median(starts).toFixed(2)} pad_start_max_ms=${Math.max(...starts).toFixed(2)} pad_starts=${starts.length} ` +
+             `pad_read_every_ms=${readEvery.toFixed(1)} pad_floor_pct=${padFloorBusy.pct.toFixed(4)}`);
 
     say('key press to canvas update, 60 presses while playing');
     const keys = await browser.newPage();
