@@ -2,12 +2,11 @@
 // window. Its clock is the platform's less every stretch out of sight, and
 // stands still in one: no tick comes and no pause runs on meanwhile, and the
 // game takes up again from the very moment it left, the stretch counting for
-// nothing (no tick is merged for it). The SDL backend keeps one, tells it
-// when the window is minimised or hidden and shown again, and asks it for
-// the game's time and for when a wait or a pause ends. (The page holds by the
-// same rule in its own clock, KeldaPage.holding in web_backend.js, whose
-// pause the page alone can cut short and resume; tests/hold/cases.txt holds
-// the two to one table.) The rules see nothing of it.
+// nothing (no tick is merged for it). Each backend keeps one: the SDL
+// backend tells it when the window is minimised or hidden and shown again,
+// the web backend when the page is hidden and shown; both ask it for the
+// game's time and for when a wait or a pause ends. The rules see nothing of
+// it.
 #pragma once
 
 #include <cstdint>

@@ -8,6 +8,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -16,6 +17,7 @@
 extern "C" {
 void kelda_web_init(int width, int height, const int* controls, int count);
 double kelda_web_now();
+int kelda_web_sighting(double* at);
 int kelda_web_take(double* fields);
 void kelda_web_wait(double deadline_ms);
 void kelda_web_sleep(int ms);
@@ -144,7 +146,23 @@ WebBackend::WebBackend(int width, int height, const std::vector<Control>& contro
 
 void WebBackend::announce(const NewsItems& news) { kelda_web_news(news.what, news.score, news.mark); }
 
-int64_t WebBackend::now_ms() { return static_cast<int64_t>(std::floor(kelda_web_now())); }
+// The page's clock less every stretch that the page was hidden: the hold
+// takes each change of the page's visibility first.
+int64_t WebBackend::now_ms() {
+    take_sightings();
+    return unseen_.game_time(static_cast<int64_t>(std::floor(kelda_web_now())));
+}
+
+void WebBackend::take_sightings() {
+    double at = 0;
+    for (int seen; (seen = kelda_web_sighting(&at)) != 0;) {
+        const auto moment = static_cast<int64_t>(std::floor(at));
+        if (seen == 1)
+            unseen_.hide(moment);
+        else
+            unseen_.show(moment);
+    }
+}
 
 bool WebBackend::poll(InputEvent& event) {
     double f[kFields];
@@ -185,14 +203,28 @@ bool WebBackend::poll(InputEvent& event) {
     }
 }
 
+// A change of the page's visibility ends the wait too, with no event: the
+// loop then waits again, for the deadline that the hold now gives.
 Backend::Wait WebBackend::wait(InputEvent& event, int64_t deadline_ms) {
     if (poll(event)) return Wait::Event;
     if (before_wait_) before_wait_();
-    kelda_web_wait(static_cast<double>(deadline_ms));
+    take_sightings();
+    kelda_web_wait(static_cast<double>(unseen_.platform_deadline(deadline_ms)));
     return poll(event) ? Wait::Event : Wait::Timeout;
 }
 
-void WebBackend::sleep_ms(int ms) { kelda_web_sleep(ms); }
+// The pause ends when the game's time reaches its end: while the page is
+// hidden it stands still. (The events stay queued for the loop.)
+void WebBackend::sleep_ms(int ms) {
+    take_sightings();
+    int64_t left = std::max(ms, 0);
+    const int64_t end = now_ms() + left;
+    for (;;) {
+        kelda_web_sleep(unseen_.unseen() ? -1 : static_cast<int>(left));
+        left = end - now_ms();
+        if (left <= 0) return;
+    }
+}
 
 // Each area goes to the canvas as the browser's pixels: RGBA bytes, which
 // are the words 0xAABBGGRR in the module's little-endian memory.

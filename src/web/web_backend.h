@@ -18,6 +18,9 @@
 // EXIT takes a second tap to close.
 // The live region. Before each wait the entry's watch is called, and what it
 // announces the page's live region says once.
+// A hidden page holds the game as a minimised window does (UnseenHold): no
+// tick and no pause goes on, the hidden time counts for nothing, the page
+// suspends the sound and reads no pad.
 #pragma once
 
 #include "toolkit/backend.h"
@@ -26,6 +29,7 @@
 #include "toolkit/new_game_key.h"
 #include "web/game_news.h"
 #include "toolkit/pad_mapping.h"
+#include "toolkit/unseen_hold.h"
 
 #include <functional>
 #include <map>
@@ -103,6 +107,10 @@ private:
     std::vector<uint32_t> rgba_;  // an area on its way to the canvas
     std::function<void()> before_wait_;
     bool cue_failed_ = false;
+    UnseenHold unseen_;  // the game's time while the page is hidden
+
+    // Takes the changes of the page's visibility that have come (in order).
+    void take_sightings();
 };
 
 }  // namespace kelda

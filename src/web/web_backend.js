@@ -50,84 +50,27 @@ mergeInto(LibraryManager.library, {
       };
     },
 
-    // The game's clock over the browser's (or a test's): it stands still
-    // while the page is hidden, so that neither a tick nor a blocking pause
-    // goes on then, and the game takes up again from where it stood. The
-    // hidden time is left out for good: no tick is merged for it. Meanwhile
-    // the loop waits for input alone. The desktop's UnseenHold keeps the same
-    // rule; tests/hold/cases.txt holds both to it.
-    holding: function (base) {
-      var hidden = false, frozen = 0, hiddenFrom = 0, lost = 0;
-      var waiting = null;   // the loop's wait: {deadline, wake, cancel}
-      var sleeping = null;  // a blocking pause: {ms, from, run, wake}; run: null while it stands
-      var arm = function (w) {
-        w.cancel = base.wait(hidden || w.deadline < 0 ? -1 : w.deadline + lost, w.wake);
-      };
-      var start = function (s) {
-        var run = {};
-        s.run = run;
-        s.from = base.now();
-        base.sleep(s.ms, function () {
-          if (s.run !== run) return;  // cut short by hiding; started afresh when shown
-          if (sleeping === s) sleeping = null;
-          s.wake();
-        });
-      };
-      return {
-        now: function () { return hidden ? frozen : base.now() - lost; },
-        // True while the loop waits for input alone: no tick due, no pause.
-        idle: function () { return !sleeping && (!waiting || waiting.deadline < 0); },
-        wait: function (deadline, wake) {
-          var w = { deadline: deadline, wake: function () { if (waiting === w) waiting = null; wake(); } };
-          waiting = w;
-          arm(w);
-          return function () {
-            if (waiting === w) waiting = null;
-            w.cancel();
-          };
-        },
-        sleep: function (ms, wake) {
-          sleeping = { ms: ms, run: null, wake: wake };
-          if (!hidden) start(sleeping);
-        },
-        hide: function () {
-          if (hidden) return;
-          frozen = base.now() - lost;
-          hidden = true;
-          hiddenFrom = base.now();
-          if (waiting) {
-            waiting.cancel();
-            arm(waiting);
-          }
-          if (sleeping && sleeping.run) {
-            var gone = base.now() - sleeping.from;
-            if (gone < sleeping.ms) {
-              sleeping.ms -= gone;
-              sleeping.run = null;
-            }
-          }
-        },
-        show: function () {
-          if (!hidden) return;
-          lost += base.now() - hiddenFrom;
-          hidden = false;
-          if (waiting) {
-            waiting.cancel();
-            arm(waiting);
-          }
-          if (sleeping && !sleeping.run) start(sleeping);
-        },
-      };
-    },
-
-    // A hidden page holds the game's time and its sound, and reads no pad.
+    // A hidden page holds the game (the module's UnseenHold keeps its time:
+    // each change is told to it with its moment, and wakes its wait or its
+    // pause to take it), its sound, and reads no pad.
+    hidden: false,
+    sightings: [],        // {hidden, t}: the changes that the module has not taken
+    pausing: null,        // the module's blocking pause: its wake
     onVisibility: function () {
       var P = KeldaPage, audio = P.audio;
-      if (document.hidden) {
-        P.clock.hide();
+      if (document.hidden === P.hidden) return;
+      P.hidden = document.hidden;
+      P.sightings.push({ hidden: P.hidden, t: P.clock.now() });
+      var w = P.waiting;
+      if (w) {
+        P.waiting = null;
+        w.cancel();
+        w.wake();
+      }
+      if (P.pausing) P.pausing();
+      if (P.hidden) {
         if (audio && audio.state === 'running') audio.suspend().catch(function () {});
       } else {
-        P.clock.show();
         if (audio && audio.state === 'suspended' && P.sounding) audio.resume().catch(function () {});
         P.readPadsSoon();
       }
@@ -176,7 +119,7 @@ mergeInto(LibraryManager.library, {
         P.padTimer = 0;
         if (!document.hidden && !P.over) P.readPads();
         P.readPadsSoon();
-      }, P.clock && P.clock.idle() ? 80 : 16);
+      }, P.waiting && P.waiting.idle ? 80 : 16);
     },
     readPads: function () {
       var P = KeldaPage, list = navigator.getGamepads ? navigator.getGamepads() : [];
@@ -706,8 +649,8 @@ mergeInto(LibraryManager.library, {
     var P = KeldaPage;
     P.width = width;
     P.height = height;
-    P.clock = P.holding(globalThis.keldaTestClock || P.realClock());
-    if (document.hidden) P.clock.hide();
+    P.clock = globalThis.keldaTestClock || P.realClock();
+    P.onVisibility();
     P.fetched = new Map();
     P.touches = new Map();
     P.canvas = P.element('kelda');
@@ -735,6 +678,16 @@ mergeInto(LibraryManager.library, {
   kelda_web_now__deps: ['$KeldaPage'],
   kelda_web_now: function () { return KeldaPage.clock.now(); },
 
+  // The next change of the page's visibility that the module has not taken:
+  // 0 none, 1 hidden, 2 shown, its moment at `at`.
+  kelda_web_sighting__deps: ['$KeldaPage'],
+  kelda_web_sighting: function (at) {
+    var s = KeldaPage.sightings.shift();
+    if (!s) return 0;
+    HEAPF64[at >> 3] = s.t;
+    return s.hidden ? 1 : 2;
+  },
+
   kelda_web_take__deps: ['$KeldaPage'],
   kelda_web_take: function (fields) {
     var P = KeldaPage, q = P.queue;
@@ -754,12 +707,13 @@ mergeInto(LibraryManager.library, {
     return 1;
   },
 
-  // Until the next event or the deadline (ms on the clock; -1: none).
+  // Until the next event, the deadline (ms on the clock; -1: none) or a
+  // change of the page's visibility.
   kelda_web_wait__deps: ['$KeldaPage'],
   kelda_web_wait: function (deadline) {
     Asyncify.handleSleep(function (wakeUp) {
       var P = KeldaPage;
-      if (P.head < P.queue.length) return wakeUp();
+      if (P.head < P.queue.length || P.sightings.length) return wakeUp();
       var done = false;
       var wake = function () {
         if (done) return;
@@ -767,14 +721,27 @@ mergeInto(LibraryManager.library, {
         P.waiting = null;
         wakeUp();
       };
-      P.waiting = { wake: wake, cancel: P.clock.wait(deadline, wake) };
+      P.waiting = { wake: wake, cancel: P.clock.wait(deadline, wake), idle: deadline < 0 };
     });
   },
 
-  // The blocking pause: the game sleeps, the page goes on queuing input.
+  // The blocking pause of `ms` (-1: until the page is shown): the game
+  // sleeps, the page goes on queuing input. A change of the page's
+  // visibility ends it early; the module then pauses for what is left.
   kelda_web_sleep__deps: ['$KeldaPage'],
   kelda_web_sleep: function (ms) {
-    Asyncify.handleSleep(function (wakeUp) { KeldaPage.clock.sleep(ms, wakeUp); });
+    Asyncify.handleSleep(function (wakeUp) {
+      var P = KeldaPage, done = false;
+      var wake = function () {
+        if (done) return;
+        done = true;
+        P.pausing = null;
+        wakeUp();
+      };
+      if (P.sightings.length) return wakeUp();
+      P.pausing = wake;
+      if (ms >= 0) P.clock.sleep(ms, wake);
+    });
   },
 
   // Puts an area of the canvas: w x h pixels of RGBA bytes at `rgba`; the
