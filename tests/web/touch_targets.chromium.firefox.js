@@ -1,5 +1,5 @@
-// Touch targets on two phones, 412 x 915 at 2.625 (portrait) and 844 x 390
-// at 3 (landscape): each control's target measured over the picture at every
+// Touch targets on three phones, 412 x 915 at 2.625 (portrait), 844 x 390
+// at 3 (landscape) and the smallest, 360 x 640 at 3 (portrait): each control's target measured over the picture at every
 // half CSS pixel is at least 44 x 44 CSS pixels, or ends where a neighbour's
 // begins, and never covers another control's drawn button; the page's
 // buttons for the keyboard lie over the drawn ones, the phone turned and
@@ -12,7 +12,8 @@
 'use strict';
 const { run, clock, Game, SPOTS } = require('./lib/harness');
 
-const PHONES = [{ width: 412, height: 915, deviceScaleFactor: 2.625 }, { width: 844, height: 390, deviceScaleFactor: 3 }];
+const PHONES = [{ width: 412, height: 915, deviceScaleFactor: 2.625 }, { width: 844, height: 390, deviceScaleFactor: 3 },
+                { width: 360, height: 640, deviceScaleFactor: 3 }];
 
 run(async (t) => {
   const server = await t.serve(t.site);
@@ -58,11 +59,13 @@ run(async (t) => {
     for (const [i, at] of turns.entries()) {
       if (i) {
         await page.setViewport({ ...at, hasTouch: true });
-        // Laid out for the new viewport (its resize handled), with its set.
+        // Laid out for the new viewport (its resize handled: the picture's
+        // size alone may be the same either way up), with its set.
         await page.waitForFunction(([w, h]) => {
-          const P = KeldaPage, dpr = devicePixelRatio, at = P.placed;
-          const fresh = KeldaStart.choose(Math.round(w * dpr), Math.round(h * dpr), KeldaStart.mask);
+          const P = KeldaPage, dpr = devicePixelRatio, at = P.placed, vw = Math.round(w * dpr), vh = Math.round(h * dpr);
+          const fresh = KeldaStart.choose(vw, vh, KeldaStart.mask);
           return innerWidth === w && innerHeight === h && at.dpr === dpr && at.w === fresh.w && at.h === fresh.h &&
+                 at.left === Math.max(0, Math.floor((vw - at.w) / 2)) && at.top === Math.max(0, Math.floor((vh - at.h) / 2)) &&
                  P.has(at.want);
         }, { timeout: 10000 }, [at.width, at.height])
           .catch(() => t.check(false, `${what}: turned to ${at.width} x ${at.height}, the set never came`));
