@@ -63,10 +63,11 @@ function(kelda_windows_program target)
   endforeach()
 endfunction()
 
-# For the tests under Wine: one reads and dismisses the message box, the other
-# tells the game's window of a new DPI (console programs; not in the zip).
+# For the tests under Wine: one reads and dismisses the message box, one
+# tells the game's window of a new DPI, one holds a file open as another
+# program may (console programs; not in the zip).
 function(kelda_windows_test_tools)
-  foreach(tool message-box dpi-changed)
+  foreach(tool message-box dpi-changed hold-file)
     string(REPLACE "-" "_" source "${tool}")
     add_executable(kelda-${tool} "${PROJECT_SOURCE_DIR}/tests/windows/${source}.cpp")
     target_compile_options(kelda-${tool} PRIVATE -municode)
