@@ -82,15 +82,24 @@ async function pollFor(page, fn, { timeout = 30000, polling = 20 } = {}, args) {
   }
 }
 
-// Runs `action` and waits until a new document has loaded (a question asked
-// while the old one goes gets no answer, and is asked again).
+// What `promise` gives, or false when it fails or has given nothing within
+// `ms` (it is left to settle unheard).
+function within(promise, ms) {
+  let timer;
+  const late = new Promise((resolve) => { timer = setTimeout(() => resolve(false), ms); });
+  return Promise.race([promise.catch(() => false), late]).finally(() => clearTimeout(timer));
+}
+
+// Runs `action` and waits until a new document has loaded. A question asked
+// while the old one goes may be refused, or (Chromium, now and then) never
+// answered at all: each is given a second, then asked again.
 async function navigation(page, action, timeout = 10000) {
   await page.evaluate(() => { globalThis.keldaOldDocument = true; });
   await action();
   const until = Date.now() + timeout;
   for (;;) {
-    const loaded = await page.evaluate(() => !globalThis.keldaOldDocument && document.readyState === 'complete')
-      .catch(() => false);
+    const loaded = await within(page.evaluate(() => !globalThis.keldaOldDocument && document.readyState === 'complete'),
+                                1000);
     if (loaded) return;
     if (Date.now() > until) throw new Error(`no new document came within ${timeout} ms`);
     await sleep(50);

@@ -279,7 +279,12 @@ async function run(body) {
     async clean(page, what) { for (const p of await problems(page)) failures.push(`${what}: ${p}`); },
   };
   let browser;
-  const watchdog = setTimeout(() => { console.error('FAIL: the test took too long'); process.exit(1); }, 130000);
+  // A test stuck for good says so, after what it found wrong before.
+  const watchdog = setTimeout(() => {
+    for (const f of failures) console.error(`FAIL: ${f}`);
+    console.error('FAIL: the test took too long');
+    process.exit(1);
+  }, 130000);
   try {
     browser = await launch(engine);
     t.browser = browser;
