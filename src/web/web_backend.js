@@ -304,6 +304,7 @@ mergeInto(LibraryManager.library, {
     placeControls: function () {
       var P = KeldaPage, at = P.placed, dpr = at.dpr, k = at.w / dpr / P.width;
       if (!P.shown) return;
+      P.element('kelda-controls').style.setProperty('--kelda-k', String(k));
       P.controls.forEach(function (c) {
         if (!c.button) return;
         var s = c.button.style;

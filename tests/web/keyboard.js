@@ -8,7 +8,8 @@
 // click on SOUND's button (as assistive technology presses it, with no key);
 // in Chromium the controls
 // and the live region are read from its accessibility tree. No focus ring
-// shows until the keyboard moves the focus.
+// shows until the keyboard moves the focus; a button's ring keeps within
+// its drawn box.
 'use strict';
 const { run, clock, Game, SPOTS } = require('./lib/harness');
 
@@ -56,6 +57,13 @@ run(async (t) => {
   const shown = await ring();
   if (shown === null) t.note('the window has no focus of its own here: the focus ring is not seen');
   else t.check(shown, 'the focus moved by Tab shows no ring');
+  // The ring of a focused case's button stays within the button's drawn box,
+  // around its oval, clear of the label just below.
+  const beyond = await page.evaluate(() => {
+    const e = document.querySelector('[data-kelda-control="exit"]'), s = getComputedStyle(e);
+    return parseFloat(s.outlineOffset) + parseFloat(s.outlineWidth);
+  });
+  t.check(beyond <= 0, `EXIT's focus ring reaches ${beyond} CSS px beyond its drawn box, over its label`);
   // Back the other way, EXIT to GAME.
   await page.keyboard.down('Shift');
   for (let i = 0; i < 3; ++i) await page.keyboard.press('Tab');

@@ -1,14 +1,14 @@
-// Touch targets on three phones, 412 x 915 at 2.625 (portrait), 844 x 390
-// at 3 (landscape) and the smallest, 360 x 640 at 3 (portrait): each control's target measured over the picture at every
-// half CSS pixel is at least 44 x 44 CSS pixels, or ends where a neighbour's
-// begins, and never covers another control's drawn button; the page's
-// buttons for the keyboard lie over the drawn ones, the phone turned and
-// turned back too. A tap on the
-// GAME oval away from its small hot spot starts a game (against the replay
-// of a click on the hot spot), and shows no focus ring, though a Tab had
-// moved the focus before. EXIT takes a second tap: one tap holds its
-// pressed look and, two seconds on, lets go without closing; two taps close.
-// WebKitGTK's driver has no touch, so this runs in Chromium and Firefox.
+// Touch targets on three phones, 412 x 915 at 2.625 (portrait), 844 x 390 at 3
+// (landscape) and the smallest, 360 x 640 at 3 (portrait): each control's
+// target measured over the picture at every half CSS pixel is at least 44 x 44
+// CSS pixels, or ends where a neighbour's begins, and never covers another
+// control's drawn button; the page's buttons for the keyboard lie over the
+// drawn ones, the phone turned and turned back too. A tap on the GAME oval
+// away from its small hot spot starts a game (against the replay of a click on
+// the hot spot), and shows no focus ring, though a Tab had moved the focus
+// before. EXIT takes a second tap: one tap holds its pressed look and, two
+// seconds on, lets go without closing; two taps close. WebKitGTK's driver has
+// no touch, so this runs in Chromium and Firefox.
 'use strict';
 const { run, clock, Game, SPOTS } = require('./lib/harness');
 
