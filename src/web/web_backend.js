@@ -806,10 +806,9 @@ mergeInto(LibraryManager.library, {
       return words[k].replace('#', mark).replace('$', score);
     }).join(' '));
     // A game under way holds back the offer of a new build (index.html).
-    if (what & KeldaNews.newGame) KeldaPage.playing = true;
-    if (what & KeldaNews.over) {
-      KeldaPage.playing = false;
-      if (typeof KeldaEarly !== 'undefined' && KeldaEarly.gameOver) KeldaEarly.gameOver();
+    if (what & (KeldaNews.newGame | KeldaNews.over)) {
+      KeldaPage.playing = !(what & KeldaNews.over);
+      if (typeof KeldaEarly !== 'undefined' && KeldaEarly.inGame) KeldaEarly.inGame(KeldaPage.playing);
     }
   },
 

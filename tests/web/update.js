@@ -4,10 +4,10 @@
 // keeps the old cache untouched; a complete one, which the page does not
 // look for when shown again within the hour but does an hour later, is kept
 // beside the old one while the open page goes on as it was, and is offered
-// by the notice outside the picture once the game under way has ended; its
-// Reload button gives the new page, whose cache takes the old one's place
-// with every file of its own, the picture set that this screen used among
-// them.
+// by the notice outside the picture once the game under way has ended (and
+// hidden again during the next game); its Reload button gives the new page,
+// whose cache takes the old one's place with every file of its own, the
+// picture set that this screen used among them.
 'use strict';
 const { execFileSync } = require('child_process');
 const crypto = require('crypto');
@@ -141,6 +141,17 @@ run(async (t) => {
     t.check(seen.outside, `at ${width} x ${height} the notice covers the picture`);
     t.check(seen.within, `at ${width} x ${height} the notice is not whole in the window (${seen.at})`);
   }
+  // The next game hides it; its end offers it again.
+  await clock.idle(page);
+  const game = await at(page, ...SPOTS.GAME);
+  await page.mouse.click(game.x, game.y);
+  await page.waitForFunction(() => KeldaPage.playing, { timeout: 10000 })
+    .catch(() => t.check(false, 'GAME did not start the next game'));
+  t.check(await page.evaluate(() => document.getElementById('kelda-update').hidden),
+          'the notice stays during the next game');
+  await clock.advance(page, await clock.time(page) + 120000);
+  await page.waitForFunction(() => !document.getElementById('kelda-update').hidden, { timeout: 20000 })
+    .catch(() => t.check(false, 'the page does not offer the next build again after the next game'));
   t.check(await page.evaluate(() => !document.documentElement.outerHTML.includes('<!-- the next build -->')) &&
           Object.keys(await cachedDigests(page)).some((k) => k.startsWith(`kelda-${old.version}/`)),
           'the open page did not stay with its own build');
