@@ -262,7 +262,9 @@ int WebBackend::open(const std::vector<std::string>&, const std::string& file) {
     const int voice = kelda_web_open_cue(file.c_str(), error, sizeof error);
     if (voice < 0) {
         cue_failed_ = true;
-        throw StartupError("Cannot open \"" + file + "\": " + error);
+        // The panel offers Start again: what it may mend, and what it cannot.
+        throw StartupError("Cannot open \"" + file + "\": " + error + ".\nStart again to try once more. If it fails again, " +
+                           "the site's copy of " + file + " is missing or damaged.");
     }
     return voice;
 }

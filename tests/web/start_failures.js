@@ -80,6 +80,7 @@ run(async (t) => {
     });
     t.check(seen.text.includes(`"${c.named}"`), `${c.what}: the message does not name "${c.named}": ${seen.text}`);
     if (c.says) t.check(c.says.test(seen.text), `${c.what}: the message does not say ${c.says}: ${seen.text}`);
+    t.check(/Start again to try once more/.test(seen.text), `${c.what}: the message does not say what Start again may mend: ${seen.text}`);
     if (c.notNamed) t.check(!seen.text.includes(c.notNamed), `${c.what}: the message names ${c.notNamed} too`);
     t.check(seen.hidden && seen.size.join('x') === '300x150', `${c.what}: a game picture was drawn`);
     t.check(seen.waits === 0, `${c.what}: the loop ran (${seen.waits} waits)`);
