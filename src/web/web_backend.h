@@ -110,7 +110,9 @@ private:
     UnseenHold unseen_;  // the game's time while the page is hidden
 
     // Takes the changes of the page's visibility that have come (in order).
-    void take_sightings();
+    // (Kept out of line: the wait and the pause that call it are resumable,
+    // and code inlined there grows with what makes them so.)
+    [[gnu::noinline]] void take_sightings();
 };
 
 }  // namespace kelda
