@@ -19,6 +19,8 @@
 #   kelda-<version>.tar.gz            (source)   with --commit
 #   SHA256SUMS                                   of them all
 #
+# WORK/version and WORK/source-date-epoch say which version was built, and
+# with what time.
 # --only names the editions to build (a comma-separated list of the words
 # above); the default is all. --sdl DIR: SDL for Windows built already
 # (tools/windows/sdl.sh's OUT/sdl), copied rather than built again.
@@ -100,21 +102,16 @@ run desktop cmake -S "$S" -B "$S/build" -DKELDA_TESTS=OFF -DKELDA_ASSET_TOOLS=OF
 run desktop cmake --build "$S/build" -j "$JOBS"
 built=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$S/build/CMakeCache.txt")
 [ "$built" = "$VERSION" ] || fail "the build's version is $built, CMakeLists.txt's $VERSION"
-if wanted deb; then
-  run desktop cpack -G DEB --config "$S/build/CPackConfig.cmake" -B "$WORK/cpack"
-  cp "$WORK/cpack/kelda_$VERSION-1_amd64.deb" "$OUT/"
-fi
+pack=()
+if wanted deb; then pack+=(--deb "$S/build"); fi
 
 if wanted web || wanted html; then
   say "web build"
   run web emcmake cmake -S "$S" -B "$S/build-emscripten" -DCMAKE_BUILD_TYPE=Release \
     -DKELDA_EMBED="$S/build/kelda-embed" -DKELDA_WEB_SITE="$S/build-web"
   run web cmake --build "$S/build-emscripten" -j "$JOBS"
-  if wanted web; then
-    run web python3 "$S/tools/release/zip_folder.py" "$OUT/kelda-$VERSION-web.zip" "kelda-$VERSION" "$S/build-web" \
-      --exclude kelda.html
-  fi
-  if wanted html; then cp "$S/build-web/kelda.html" "$OUT/kelda-$VERSION.html"; fi
+  if wanted web; then pack+=(--web "$S/build-web"); fi
+  if wanted html; then pack+=(--html "$S/build-web"); fi
 fi
 
 if wanted windows; then
@@ -128,10 +125,13 @@ if wanted windows; then
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_FIND_ROOT_PATH="$S/build-windows/sdl" -DKELDA_TESTS=OFF \
     -DKELDA_ASSET_TOOLS=OFF -DKELDA_EMBED="$S/build/kelda-embed"
   run windows cmake --build "$S/build-windows" -j "$JOBS"
-  cp "$S/build-windows/kelda-$VERSION-windows-x64.zip" "$OUT/"
+  pack+=(--windows "$S/build-windows")
 fi
 
-(cd "$OUT" && rm -f SHA256SUMS && sha256sum $(ls | LC_ALL=C sort) >SHA256SUMS.part && mv SHA256SUMS.part SHA256SUMS)
+# The files and their SHA256SUMS, packed as the test suite packs its own
+# builds to compare them.
+run pack bash "$S/tools/release/pack.sh" "$OUT" "$VERSION" "${pack[@]}"
 echo "$VERSION" >"$WORK/version"
+echo "$SOURCE_DATE_EPOCH" >"$WORK/source-date-epoch"
 say "written to $OUT:"
 (cd "$OUT" && ls -l | tail -n +2)
