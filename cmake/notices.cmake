@@ -3,11 +3,22 @@
 # machine's Debian package of it has it (/usr/share/doc/PACKAGE/copyright,
 # which Debian keeps even where it leaves other documentation out).
 #
-# kelda_notices(OUT EDITION PART... ) with each PART "What it is=FILE".
+# kelda_notices(OUT EDITION [LICENCE_INSIDE] PART...) with each PART "What it
+# is=FILE". LICENCE_INSIDE: the edition has no LICENSE.txt beside it, so
+# Kelda's own licence text opens the notices.
 function(kelda_notices out edition)
   set(list "")
   set(texts "")
-  foreach(part IN LISTS ARGN)
+  set(own "the MIT licence (LICENSE.txt)")
+  set(parts ${ARGN})
+  if(ARGV2 STREQUAL "LICENCE_INSIDE")
+    list(POP_FRONT parts)
+    file(READ "${PROJECT_SOURCE_DIR}/LICENSE" licence)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/LICENSE")
+    set(own "the MIT licence, whose text follows first")
+    string(APPEND texts "\n\n==== Kelda\n\n${licence}")
+  endif()
+  foreach(part IN LISTS parts)
     string(FIND "${part}" "=" at)
     string(SUBSTRING "${part}" 0 ${at} what)
     math(EXPR at "${at} + 1")
@@ -22,5 +33,5 @@ function(kelda_notices out edition)
   endforeach()
   file(WRITE "${out}" "Kelda ${PROJECT_VERSION} ${edition} holds these parts made by others, each under its\n"
                       "own licence, whose text follows as Debian packages it. Kelda itself is under\n"
-                      "the MIT licence (LICENSE.txt).\n\n${list}${texts}")
+                      "${own}.\n\n${list}${texts}")
 endfunction()
