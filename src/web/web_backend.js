@@ -520,17 +520,19 @@ mergeInto(LibraryManager.library, {
       if (P.audio && P.audio.state === 'suspended' && P.sounding) P.audio.resume().catch(function () {});
     },
 
-    // A player's voice for its cue as web_backend_early.js prepared it.
-    addVoice: function (cue) {
+    // A player's voice for its cue (of the file `name`) as web_backend_early.js
+    // prepared it.
+    addVoice: function (cue, name) {
       var P = KeldaPage;
-      P.voices.push({ buffer: cue.buffer, bytes: cue.bytes, decoding: false, asked: false, source: null });
+      P.voices.push({ name: name, buffer: cue.buffer, bytes: cue.bytes, decoding: false, asked: false, source: null });
       return P.voices.length - 1;
     },
 
     // The cues' sound is decoded once the first frame is up, each in turn,
     // off the way to it. A decoding that fails leaves its cue silent, as a
-    // device that cannot play it would. A cue asked for meanwhile is
-    // started as soon as its sound is there, in the order they were asked.
+    // device that cannot play it would, and says so on the console, once. A
+    // cue asked for meanwhile is started as soon as its sound is there, in
+    // the order they were asked.
     asked: [],
     decodeCues: function () {
       var P = KeldaPage;
@@ -540,7 +542,10 @@ mergeInto(LibraryManager.library, {
         var bytes = v.bytes;
         v.bytes = null;
         v.decoding = true;
-        keldaDecode(bytes).catch(function () { return null; }).then(function (buffer) {
+        keldaDecode(bytes).catch(function (e) {
+          console.warn('The cue ' + v.name + ' cannot be played, so it stays silent: ' + (e && e.message || e));
+          return null;
+        }).then(function (buffer) {
           v.buffer = buffer;
           v.decoding = false;
           P.startAsked();
@@ -829,11 +834,11 @@ mergeInto(LibraryManager.library, {
     var prepared = KeldaBuild.early[name] || (KeldaBuild.early[name] = keldaPrepareCue(name));
     // (Resumed after a wait, the call comes again: the wait's answer is given.)
     if (Asyncify.state === Asyncify.State.Normal) {
-      if (prepared.cue) return P.addVoice(prepared.cue);
+      if (prepared.cue) return P.addVoice(prepared.cue, name);
       if (prepared.error) return failed(prepared.error);
     }
     return Asyncify.handleSleep(function (wakeUp) {
-      prepared.then(function (cue) { wakeUp(P.addVoice(cue)); }, function (e) { wakeUp(failed(e)); });
+      prepared.then(function (cue) { wakeUp(P.addVoice(cue, name)); }, function (e) { wakeUp(failed(e)); });
     });
   },
 

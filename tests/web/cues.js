@@ -5,7 +5,9 @@
 // come from kelda-replay's trace of the same script; the page's sources are
 // counted by a wrapper of the browser's audio put in before the page runs.
 // The cues' sound is decoded after the first frame: a cue asked for while
-// its decoding is still under way is heard once it is done.
+// its decoding is still under way is heard once it is done. A cue that the
+// browser cannot decode is named on the console, once, and stays silent
+// while the game plays on.
 'use strict';
 const { run, clock, Game, SPOTS } = require('./lib/harness');
 const { countSources, expectedSources, playHearing, heardAsAsked } = require('./lib/sound');
@@ -72,5 +74,39 @@ run(async (t) => {
   t.check(asked.length > 0 && JSON.stringify(got) === JSON.stringify(asked),
           `asked for while decoded: the audio graph got ${JSON.stringify(got)}, the rules asked for ${JSON.stringify(asked)}`);
   await t.clean(slow, 'a cue asked for while decoded');
+  await slow.close();
+
+  // A decoder that refuses every cue, and the console's warnings kept.
+  const refuseDecoding = () => {
+    BaseAudioContext.prototype.decodeAudioData = () => Promise.reject(new Error('refused by the test'));
+    globalThis.keldaWarnings = [];
+    const warn = console.warn;
+    console.warn = function (...args) {
+      globalThis.keldaWarnings.push(args.join(' '));
+      return warn.apply(this, args);
+    };
+  };
+  const deaf = await t.open(t.browser, server.url, { before: `(${countSources})(); (${refuseDecoding})()` });
+  await clock.idle(deaf);
+  const unheard = new Game(t, deaf);
+  await unheard.click(...GAME);
+  await playHearing(deaf, unheard, 2500);
+  const cues = await deaf.evaluate(() => KeldaBuild.cues);
+  await deaf.waitForFunction((n) => globalThis.keldaWarnings.filter((w) => /cannot be played/.test(w)).length >= n,
+                             { timeout: 10000 }, cues.length)
+    .catch(() => {});
+  const warned = await deaf.evaluate(() => globalThis.keldaWarnings.filter((w) => /cannot be played/.test(w)));
+  for (const cue of cues) {
+    const of = warned.filter((w) => w.includes(`The cue ${cue} `));
+    t.check(of.length === 1 && /refused by the test/.test(of[0]),
+            `a cue that does not decode: ${cue} named ${of.length} times, not once with the reason: ${JSON.stringify(warned)}`);
+  }
+  t.check(warned.length === cues.length, `warnings of cues that no player has: ${JSON.stringify(warned)}`);
+  const none = await deaf.evaluate(() => globalThis.keldaSources.slice());
+  t.check(none.length === 0, `a cue that did not decode reached the audio graph: ${JSON.stringify(none)}`);
+  ref = t.reference([...unheard.script, `${await clock.time(deaf)} idle`]);
+  t.check(expectedSources(ref.trace).length > 0, 'the rules asked for no cue while the cues were refused');
+  t.same(await t.canvasRgb(deaf), ref.end, 'the picture with the cues refused');
+  await t.clean(deaf, 'cues that do not decode');
   await server.close();
 });
