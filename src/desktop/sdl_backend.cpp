@@ -156,18 +156,26 @@ SdlBackend::SdlBackend(int width, int height, const std::string& caption)
     if (const int kept = remembered_factor(settings_))  // the size the player chose last time, if it fits
         scale_ = sharp_factor(std::min(kept, max_scale_));
     set_double_click_radius(scale_);
-    // Centred on the primary screen at its starting size; a second copy of
-    // the game a step below and right of the first, not over it.
-    if (scale_ > 1) SDL_SetWindowSize(window_, width_ * scale_, height_ * scale_);
-    SDL_Point at = centred(scale_);
-    const int copy = take_copy_slot();
-    if (copy) {  // within the screen's usable area, however many copies run
-        SDL_Rect usable{at.x, at.y, width_ * scale_, height_ * scale_};
-        if (SDL_GetDisplayUsableBounds(display_, &usable) != 0) SDL_GetDisplayBounds(display_, &usable);
-        at.x = kept_within(at.x + copy * kCopyStep, width_ * scale_, usable.x, usable.w);
-        at.y = kept_within(at.y + copy * kCopyStep, height_ * scale_, usable.y, usable.h);
+    if (scale_ > 1) {  // centred on the primary screen at its starting size
+        SDL_SetWindowSize(window_, width_ * scale_, height_ * scale_);
+        const SDL_Point at = centred(scale_);
+        SDL_SetWindowPosition(window_, at.x, at.y);
     }
-    if (scale_ > 1 || copy) SDL_SetWindowPosition(window_, at.x, at.y);
+}
+
+// A second copy of the game a step below and right of the first, not over
+// it, within the screen's usable area however many copies run. Its slot is
+// taken as the window is first shown, once the cues have been read, so that
+// a process short of descriptors spends the slot's last.
+void SdlBackend::place_copy() {
+    const int copy = take_copy_slot();
+    if (!copy) return;
+    int x, y;
+    SDL_GetWindowPosition(window_, &x, &y);
+    SDL_Rect usable{x, y, width_ * scale_, height_ * scale_};
+    if (SDL_GetDisplayUsableBounds(display_, &usable) != 0) SDL_GetDisplayBounds(display_, &usable);
+    SDL_SetWindowPosition(window_, kept_within(x + copy * kCopyStep, width_ * scale_, usable.x, usable.w),
+                          kept_within(y + copy * kCopyStep, height_ * scale_, usable.y, usable.h));
 }
 
 // Starts SDL's video side where the player can see it (video_start.h).
@@ -453,6 +461,7 @@ void SdlBackend::set_full_screen(bool on) {
 }
 
 void SdlBackend::show() {
+    place_copy();
     SDL_ShowWindow(window_);
     SDL_RaiseWindow(window_);
     shown_ = true;

@@ -136,6 +136,7 @@ private:
     };
     Monitor monitor_at(int x, int y) const;
     void fit_to_monitor();
+    void place_copy();
     void resize_in_place();
     void start_services();
     static SDL_HitTestResult hit_test(SDL_Window* window, const SDL_Point* at, void* backend);
