@@ -543,7 +543,7 @@ mergeInto(LibraryManager.library, {
         v.bytes = null;
         v.decoding = true;
         keldaDecode(bytes).catch(function (e) {
-          console.warn('The cue ' + v.name + ' cannot be played, so it stays silent: ' + (e && e.message || e));
+          console.warn('The cue ' + v.name + ' cannot be played: ' + (e && e.message || e));
           return null;
         }).then(function (buffer) {
           v.buffer = buffer;
