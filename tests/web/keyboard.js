@@ -57,13 +57,15 @@ run(async (t) => {
   const shown = await ring();
   if (shown === null) t.note('the window has no focus of its own here: the focus ring is not seen');
   else t.check(shown, 'the focus moved by Tab shows no ring');
-  // The ring of a focused case's button stays within the button's drawn box,
-  // around its oval, clear of the label just below.
-  const beyond = await page.evaluate(() => {
-    const e = document.querySelector('[data-kelda-control="exit"]'), s = getComputedStyle(e);
-    return parseFloat(s.outlineOffset) + parseFloat(s.outlineWidth);
-  });
-  t.check(beyond <= 0, `EXIT's focus ring reaches ${beyond} CSS px beyond its drawn box, over its label`);
+  // The ring of a focused case's button (EXIT, now) stays within the
+  // button's drawn box, around its oval, clear of the label just below.
+  if (shown) {
+    const beyond = await page.evaluate(() => {
+      const s = getComputedStyle(document.activeElement);
+      return parseFloat(s.outlineOffset) + parseFloat(s.outlineWidth);
+    });
+    t.check(beyond <= 0, `EXIT's focus ring reaches ${beyond} CSS px beyond its drawn box, over its label`);
+  }
   // Back the other way, EXIT to GAME.
   await page.keyboard.down('Shift');
   for (let i = 0; i < 3; ++i) await page.keyboard.press('Tab');
