@@ -11,7 +11,8 @@
 #   bash version_places.sh SOURCE_DIR BUILD_DIR [--web DIR] [--windows WINDOWS_BUILD]
 #
 # --web DIR: a site folder (kelda.js and service-worker.js built) or an
-# Emscripten build folder (only configured: its build_info.js).
+# Emscripten build folder (only configured: its build_info.js, and the
+# rule that writes the service worker).
 set -uo pipefail
 SOURCE=$1
 BUILD=$2
@@ -68,6 +69,8 @@ if [ -n "$WEB" ]; then
   else
     info="$WEB/src/web/build_info.js"
     grep -qE "version: ?\"$quoted\"" "$info" 2>/dev/null || fault "$info" "the page's build is not named $VERSION"
+    grep -rqF -- "--release $VERSION " "$WEB/src/web/CMakeFiles/kelda_packed.dir" 2>/dev/null ||
+      fault "$WEB/src/web/CMakeFiles/kelda_packed.dir" "the service worker's cache is not to be named after $VERSION"
   fi
 fi
 
