@@ -2,7 +2,9 @@
 // and the server gone, a reload starts the game from the worker's cache, the
 // first frame as the composer makes it with the picture set that the page
 // used at its size (kept once fetched), and a game plays on with both cues
-// reaching the audio output, as the rules ask for them.
+// reaching the audio output, as the rules ask for them. A host without the
+// worker's file: the page says on the console, once, that there is no
+// offline play, and plays on.
 'use strict';
 const { run, clock, Game, SPOTS } = require('./lib/harness');
 const { builtWorker, untilKept } = require('./lib/keeping');
@@ -35,4 +37,30 @@ run(async (t) => {
   t.check(/score=1 /.test(ref.state), `the offline game is not as meant: ${ref.state}`);
   await heardAsAsked(t, page, ref.trace, 'offline');
   await t.clean(page, 'the page offline');
+  await page.close();
+
+  const keepWarnings = () => {
+    globalThis.keldaWarnings = [];
+    const warn = console.warn;
+    console.warn = function (...args) {
+      globalThis.keldaWarnings.push(args.join(' '));
+      return warn.apply(this, args);
+    };
+  };
+  const bare = await t.serve(t.site, { 'service-worker.js': null });
+  const lone = await t.open(t.browser, bare.url, { before: `(${keepWarnings})()` });
+  lone.allowed.push(/bad HTTP response code \(404\)/);  // the browser's own word on the missing file
+  await clock.idle(lone);
+  const said = () => lone.evaluate(() => globalThis.keldaWarnings.filter((w) => /offline/i.test(w)));
+  await lone.waitForFunction(() => globalThis.keldaWarnings.some((w) => /offline/i.test(w)), { timeout: 20000 })
+    .catch(() => {});
+  const warned = await said();
+  t.check(warned.length === 1 && /^No offline play: service-worker\.js cannot be registered: ./.test(warned[0]),
+          `without the worker's file the page said ${JSON.stringify(warned)}, not once that there is no offline play`);
+  const alone = new Game(t, lone);
+  await alone.click(...GAME);
+  await alone.until(1500);
+  await alone.check('a game played without the worker');
+  await t.clean(lone, 'the page without its worker');
+  await bare.close();
 });
