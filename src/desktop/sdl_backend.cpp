@@ -256,11 +256,17 @@ SDL_Point SdlBackend::centred(int scale) const {
 // The window at its scale's size, about its own centre, on the monitor it is
 // on and within its usable area. A window centred on its monitor (within the
 // halves that centring drops) stays centred on it, as one that a change of
-// DPI brought there is centred on it.
-void SdlBackend::resize_in_place() {
+// DPI brought there is centred on it. `from`: where the window was, when
+// SDL's word on it may lag (a window manager that gives back the window's
+// place after full screen in its own time); else SDL's.
+void SdlBackend::resize_in_place(const SDL_Rect* from) {
     int x, y, w, h;
-    SDL_GetWindowPosition(window_, &x, &y);
-    SDL_GetWindowSize(window_, &w, &h);
+    if (from) {
+        x = from->x, y = from->y, w = from->w, h = from->h;
+    } else {
+        SDL_GetWindowPosition(window_, &x, &y);
+        SDL_GetWindowSize(window_, &w, &h);
+    }
     const int twice_cx = 2 * x + w, twice_cy = 2 * y + h;  // the centre in half pixels
     const Monitor m = monitor_at(twice_cx / 2, twice_cy / 2);
     const int nw = width_ * scale_, nh = height_ * scale_;
@@ -447,15 +453,21 @@ bool SdlBackend::boxed(const SDL_Surface* screen) const {
 int SdlBackend::factor() const { return placement().factor; }
 
 void SdlBackend::set_full_screen(bool on) {
+    SDL_Rect windowed = windowed_;
+    if (on) {  // its place to come back to
+        SDL_GetWindowPosition(window_, &windowed.x, &windowed.y);
+        SDL_GetWindowSize(window_, &windowed.w, &windowed.h);
+    }
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)  // it stays as it is
         return tell_once(full_screen_told_, on ? "full screen cannot be had: " : "full screen cannot be left: ");
     full_screen_ = on;
+    windowed_ = windowed;
     if (!on) {
         if (area_) SDL_FreeSurface(area_);
         area_ = nullptr;
         area_of_ = blacked_ = SurfaceMark{};
         set_double_click_radius(scale_);
-        resize_in_place();
+        resize_in_place(&windowed_);
     }
     redraw();
 }

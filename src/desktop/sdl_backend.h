@@ -137,7 +137,7 @@ private:
     Monitor monitor_at(int x, int y) const;
     void fit_to_monitor();
     void place_copy();
-    void resize_in_place();
+    void resize_in_place(const SDL_Rect* from = nullptr);
     void start_services();
     static SDL_HitTestResult hit_test(SDL_Window* window, const SDL_Point* at, void* backend);
 
@@ -152,6 +152,7 @@ private:
     WindowKeys window_keys_;
     NewGameKey new_game_key_;
     bool full_screen_ = false;
+    SDL_Rect windowed_{};            // the window's place before full screen
     Placement place_;                // of the frame in the window, as last drawn
     SDL_Surface* area_ = nullptr;    // the frame's place inside the window surface, in full screen
     // Which window surface something was done to: SDL makes a new one when
