@@ -503,7 +503,8 @@ mergeInto(LibraryManager.library, {
     },
 
     // Browsers keep sound locked until the first key or press: the audio
-    // starts there, and a cue asked for before it is not heard.
+    // starts there, and a cue asked for before it is not heard. A browser
+    // that gives no audio leaves the game silent, said on the console once.
     gesture: function () {
       var P = KeldaPage;
       if (P.audio === null) {
@@ -513,8 +514,10 @@ mergeInto(LibraryManager.library, {
           // The shortest latency the device allows, so that a cue is heard at its
           // step (an older context that takes no options: its own).
           try { P.audio = new Context({ latencyHint: 'interactive' }); } catch (_) {
-            try { P.audio = new Context(); } catch (__) { P.audio = false; }
+            try { P.audio = new Context(); } catch (e) { console.warn('No sound: ' + (e && e.message || e)); }
           }
+        } else {
+          console.warn('No sound: this browser has no Web Audio');
         }
       }
       if (P.audio && P.audio.state === 'suspended' && P.sounding) P.audio.resume().catch(function () {});

@@ -7,7 +7,7 @@
 // The cues' sound is decoded after the first frame: a cue asked for while
 // its decoding is still under way is heard once it is done. A cue that the
 // browser cannot decode is named on the console, once, and stays silent
-// while the game plays on.
+// while the game plays on; so does a browser without audio, said once.
 'use strict';
 const { run, clock, Game, SPOTS } = require('./lib/harness');
 const { countSources, expectedSources, playHearing, heardAsAsked } = require('./lib/sound');
@@ -76,9 +76,11 @@ run(async (t) => {
   await t.clean(slow, 'a cue asked for while decoded');
   await slow.close();
 
-  // A decoder that refuses every cue, and the console's warnings kept.
+  // A decoder that refuses every cue; the console's warnings kept.
   const refuseDecoding = () => {
     BaseAudioContext.prototype.decodeAudioData = () => Promise.reject(new Error('refused by the test'));
+  };
+  const keepWarnings = () => {
     globalThis.keldaWarnings = [];
     const warn = console.warn;
     console.warn = function (...args) {
@@ -86,7 +88,7 @@ run(async (t) => {
       return warn.apply(this, args);
     };
   };
-  const deaf = await t.open(t.browser, server.url, { before: `(${countSources})(); (${refuseDecoding})()` });
+  const deaf = await t.open(t.browser, server.url, { before: `(${countSources})(); (${keepWarnings})(); (${refuseDecoding})()` });
   await clock.idle(deaf);
   const unheard = new Game(t, deaf);
   await unheard.click(...GAME);
@@ -108,5 +110,23 @@ run(async (t) => {
   t.check(expectedSources(ref.trace).length > 0, 'the rules asked for no cue while the cues were refused');
   t.same(await t.canvasRgb(deaf), ref.end, 'the picture with the cues refused');
   await t.clean(deaf, 'cues that do not decode');
+  await deaf.close();
+
+  const noAudio = () => {
+    delete window.AudioContext;
+    delete window.webkitAudioContext;
+  };
+  const mute = await t.open(t.browser, server.url, { before: `(${keepWarnings})(); (${noAudio})()` });
+  await clock.idle(mute);
+  const hushed = new Game(t, mute);
+  await hushed.click(...GAME);
+  await hushed.until(1500);
+  await hushed.key('KeyS', S);  // a second gesture: nothing more said
+  await hushed.until(1600);
+  const muted = await mute.evaluate(() => globalThis.keldaWarnings.filter((w) => /^No sound/.test(w)));
+  t.check(muted.length === 1 && /no Web Audio/.test(muted[0]),
+          `a browser without audio: the page said ${JSON.stringify(muted)}, not once that there is no sound`);
+  await hushed.check('a game played without audio');
+  await t.clean(mute, 'a browser without audio');
   await server.close();
 });
