@@ -5,8 +5,8 @@
 # built); the version check then names NEWS.md, and NEWS.md alone, as the
 # file to write. With the new release's news at NEWS.md's top, every place
 # agrees: the manual page, the AppStream releases, the Debian changelog and
-# package, the page's build name, the Windows manifest, version resource
-# and zip.
+# package, the page's build name and its service worker's cache, the Windows
+# manifest, version resource and zip.
 #
 #   bash version_bump.sh SOURCE_DIR WORK_DIR HOST_BUILD [WINDOWS_SDL_DIR]
 set -euo pipefail
