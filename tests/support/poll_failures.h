@@ -1,5 +1,8 @@
 // Makes poll() fail with ENOMEM while it is on, as a watch's poll() may fail
-// in earnest (poll_failures.cpp, linked into the unit tests).
+// in earnest (poll_failures.cpp, linked into the unit tests). Turning it on
+// also ends the polls under way at that moment with the failure, so a test
+// starts its watches first, sees them running, and then fails their polls:
+// each watch's next poll fails, whether it is asleep in one or not yet there.
 #pragma once
 
 namespace kelda::testing {

@@ -42,13 +42,10 @@ TEST(WatchFailures, AWatchWhosePollFailsStopsSaysWhyAndTakesNoMoreNodes) {
     int first[2], second[2];
     ASSERT_EQ(pipe(first), 0);
     ASSERT_EQ(pipe(second), 0);
+    ASSERT_TRUE(nodes.add(1, first[0]));  // a node watched as the watch stops
     {
+        // Ends the poll() each watch sleeps in, or fails the one it comes to next.
         const testing::PollsFail failing;
-        // Each watch polls again once something comes: a node to watch, a file made.
-        ASSERT_TRUE(nodes.add(1, first[0]));
-        const int made = open((scratch.path() + "/event0").c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
-        ASSERT_GE(made, 0);
-        close(made);
         wait_for(stopped, 2);
     }
     EXPECT_EQ(stopped, 2) << "each watch wakes its owner once as it stops";
@@ -82,10 +79,10 @@ TEST(WatchFailures, ThePadsRoleTellsEachStoppedWatchOnceAndWatchesNoNodeAfter) {
     PadWatches watches(&Wakes::woken, &wakes);
     std::string why;
     bool look = true;
+    ASSERT_TRUE(watches.watch_devices(why, look)) << why;
+    ASSERT_TRUE(watches.watch_node(1, node.c_str(), why)) << why;
     {
-        const testing::PollsFail failing;
-        ASSERT_TRUE(watches.watch_devices(why, look)) << why;  // its thread's first poll() fails
-        ASSERT_TRUE(watches.watch_node(1, node.c_str(), why)) << why;
+        const testing::PollsFail failing;  // each watch's poll() fails, under way or next
         for (int i = 0; i < 500 && (wakes.device < 1 || wakes.node < 1); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -115,10 +112,10 @@ TEST(WatchFailures, TheGamepadsSayOnceThatTheDeviceWatchStopped) {
     ASSERT_EQ(SDL_Init(0), 0);
     SDL_Event wake{};
     bool woken = false;
+    pads.start();
+    ASSERT_TRUE(notices.empty()) << notices[0];
     {
-        const testing::PollsFail failing;
-        pads.start();
-        ASSERT_TRUE(notices.empty()) << notices[0];
+        const testing::PollsFail failing;  // the device watch's poll() fails, under way or next
         for (int i = 0; i < 500 && !woken; ++i) {
             SDL_PumpEvents();
             woken = SDL_PeepEvents(&wake, 1, SDL_GETEVENT, SDL_USEREVENT, SDL_LASTEVENT) == 1;
