@@ -8,7 +8,8 @@
 # shown for any that differs. The .deb, the web zip and the single file, and
 # the Windows zip where SDL for Windows is built already; an edition that the
 # suite has not built here (or not as a release builds it: another compiler,
-# build type or flags) is built a first time by the release's script too.
+# build type or flags; or a web folder with files left by an older build) is
+# built a first time by the release's script too.
 # `make release` compares two release builds of every file.
 #
 #   bash reproducible.sh WORK_DIR HOST_BUILD [--web SITE] [--windows WINDOWS_BUILD] [--sdl SDL_DIR]
@@ -72,7 +73,21 @@ else
         sed -n 's/^> //p' | tr '\n' ' ')): the .deb is built for a release a first time too"
   first+=(deb)
 fi
-if [ -n "$SITE" ]; then pack+=(--web "$SITE" --html "$SITE"); else first+=(web html); fi
+# A web folder that an older build has left files in (a picture set's file
+# is named after its digest) holds more than a fresh build's: then it is not
+# compared, and the web edition is built for a release a first time too.
+files() { (cd "$1" && find . -type f | LC_ALL=C sort); }
+left=""
+if [ -n "$SITE" ]; then
+  left=$(LC_ALL=C comm -23 <(files "$SITE") <(files "$WORK/release/in/another/folder/kelda-$VERSION/build-web"))
+fi
+if [ -n "$SITE" ] && [ -z "$left" ]; then
+  pack+=(--web "$SITE" --html "$SITE")
+else
+  [ -z "$left" ] || echo "The web folder $SITE holds files that a fresh build does not make, left by an older one" \
+                         "($(echo $left)): the web edition is built for a release a first time too"
+  first+=(web html)
+fi
 if [ ${#sdl_args[@]} -gt 0 ]; then
   if [ -n "$WINDOWS" ]; then pack+=(--windows "$WINDOWS"); else first+=(windows); fi
 fi
