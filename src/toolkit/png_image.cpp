@@ -32,9 +32,9 @@ std::uint32_t be32(const std::uint8_t* p) {
 }
 
 // What a walk over a file's chunks finds: whether they all lie within its
-// bytes and its image data could hold its pixels, and whether a tRNS chunk
-// comes before the image data, making one colour of a grey or RGB image (or
-// entries of a palette) transparent.
+// bytes, the first chunk of image data holds some and all of it could hold
+// its pixels, and whether a tRNS chunk comes before the image data, making
+// one colour of a grey or RGB image (or entries of a palette) transparent.
 //   The decoder trusts the lengths and the header's size before it looks:
 // it would allocate what a chunk's length or the header's size says (a
 // gigabyte for a file of a few bytes). A deflate stream gives at most about
@@ -63,6 +63,10 @@ ChunkWalk walk_chunks(const std::uint8_t* bytes, std::size_t size) {
         const char* name = reinterpret_cast<const char*>(bytes + at + 4);
         if (std::memcmp(name, "tRNS", 4) == 0 && before_data) out.transparent_colour = true;
         if (std::memcmp(name, "IDAT", 4) == 0) {
+            // The decoder copies each chunk of image data to a buffer that it
+            // allocates for data that there is: an empty first one would be
+            // copied to none.
+            if (length == 0 && before_data) return out;
             data += length;
             before_data = false;
         }

@@ -66,6 +66,8 @@ TEST(PngImage, RefusesTransparencyDamageAndWhatIsNoPng) {
         {"palette with a transparent entry", png_file({1, 1, 8, 3}, bytes({0}), 1, {{"PLTE", kPalette}, {"tRNS", bytes({0})}})},
         {"RGB with a transparent colour", png_file({1, 1, 8, 2}, bytes({1, 2, 3}), 3, {{"tRNS", bytes({0, 1, 0, 2, 0, 3})}})},
         {"cut off in the image data", good.substr(0, good.size() - 20)},
+        // (which the decoder would copy to a buffer not yet there)
+        {"an empty first chunk of image data", png_file({2, 2, 8, 2}, std::string(12, '\x40'), 6, {{"IDAT", ""}})},
         {"damaged image data", broken_data},
         {"wider than 16384 pixels", too_wide},
         {"a BMP", std::string("BM") + std::string(60, '\0')},
@@ -116,6 +118,8 @@ TEST(PngImage, TheUngrainedCaseDecodesOnlyWithAnAlphaChannel) {
         {"palette with a transparent entry", png_file({1, 1, 8, 3}, bytes({0}), 1, {{"PLTE", kPalette}, {"tRNS", bytes({0})}})},
         {"RGB with a transparent colour", png_file({1, 1, 8, 2}, bytes({1, 2, 3}), 3, {{"tRNS", bytes({0, 1, 0, 2, 0, 3})}})},
         {"cut off in the image data", good.substr(0, good.size() - 20)},
+        // (which the decoder would copy to a buffer not yet there)
+        {"an empty first chunk of image data", png_file({2, 2, 8, 2}, std::string(12, '\x40'), 6, {{"IDAT", ""}})},
         {"damaged image data", broken_data},
         {"wider than 16384 pixels", png_file({20000, 1, 8, 6}, std::string(80000, '\0'), 80000)},
         {"cut off in its header", good.substr(0, 30)},
