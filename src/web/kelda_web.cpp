@@ -36,24 +36,22 @@ kelda::Area drawn_look(const kelda::WindowDescription& layout, const kelda::Area
 
 // The case's controls as the page offers them, found by their roles in the
 // window description: GAME, PAUSE, SOUND and EXIT also as buttons of the page
-// (index.html names them by `page_id`, the role), in the order that Tab
-// takes; the big red buttons as the arrow keys that a touch on them also holds.
+// (which index.html names by their roles), in the order that Tab takes; the
+// big red buttons as the arrow keys that a touch on them also holds.
 std::vector<kelda::WebBackend::Control> controls(const kelda::WindowDescription& layout) {
     struct Button {
         const char* role;
-        const char* page_id;
-        int vk;
+        int vk;  // a touch key's; 0: a button of the page
     };
     static constexpr Button kButtons[] = {
-        {"game", "game", 0},   {"pause", "pause", 0},           {"sound", "sound", 0},
-        {"exit", "exit", 0},   {"right", "", kelda::vk::kRight}, {"left", "", kelda::vk::kLeft},
+        {"game", 0}, {"pause", 0}, {"sound", 0}, {"exit", 0}, {"right", kelda::vk::kRight}, {"left", kelda::vk::kLeft},
     };
     std::vector<kelda::WebBackend::Control> out;
     for (const Button& b : kButtons) {
         const kelda::ComponentSpec* c = layout.with_role(b.role);
         if (!c) continue;
         const kelda::Area hot{c->left, c->top, c->width, c->height};
-        out.push_back({hot, drawn_look(layout, hot), b.vk, b.page_id});
+        out.push_back({hot, drawn_look(layout, hot), b.vk, b.vk ? "" : b.role});
     }
     return out;
 }
