@@ -233,6 +233,13 @@ const PRELOAD = '<script>(function () { var n = window.name;\n' +
 
 function recorder() {
   globalThis.keldaProblems = [];
+  // The page's fetches in the order it asked for them (see leave()).
+  globalThis.keldaFetched = [];
+  const fetch = globalThis.fetch;
+  globalThis.fetch = function (input, ...rest) {
+    globalThis.keldaFetched.push(new URL(input && input.url || input, location.href).href);
+    return fetch.call(this, input, ...rest);
+  };
   // The pointer events that came, for the harness to wait on its input.
   globalThis.keldaPointer = { move: 0, button: 0, at: [NaN, NaN] };
   for (const type of ['pointermove', 'pointerdown', 'pointerup']) {
@@ -350,10 +357,22 @@ class WebKitPage {
   async evaluate(fn, ...args) {
     await this.use();
     const body = typeof fn === 'function' ? `(${fn})` : `(function () { return (${fn}); })`;
+    // The page keeps its last answer: now and then WebKit's driver loses one
+    // on its way ("Could not parse script result"), and it is read again
+    // rather than the script run twice.
+    const id = this.questions = (this.questions || 0) + 1;
     const r = await this.session.driver.executeAsyncScript(
       `const done = arguments[arguments.length - 1];
+       const answer = (a) => { globalThis.keldaLastAnswer = { id: ${id}, a }; done(a); };
        Promise.resolve().then(() => ${body}.apply(null, ${JSON.stringify(args)}))
-         .then((v) => done({ value: v === undefined ? null : v }), (e) => done({ error: String(e && (e.message + ' ' + e.stack) || e) }));`);
+         .then((v) => answer({ value: v === undefined ? null : v }), (e) => answer({ error: String(e && (e.message + ' ' + e.stack) || e) }));`)
+      .catch(async (e) => {
+        if (!/Could not parse script result/.test(e.message)) throw e;
+        const kept = await this.session.driver.executeScript(
+          `const k = globalThis.keldaLastAnswer; return k && k.id === ${id} ? k.a : null;`).catch(() => null);
+        if (!kept) throw e;
+        return kept;
+      });
     if (r && r.error) throw new Error(`in the page: ${r.error} (in ${String(fn).slice(0, 200)})`);
     return r ? r.value : undefined;
   }
@@ -362,10 +381,16 @@ class WebKitPage {
   // Keeps what the document asked for and the problems it recorded.
   async leave() {
     try {
-      const seen = await this.evaluate(() => ({
-        urls: [location.href, ...performance.getEntriesByType('resource').map((e) => e.name)],
-        problems: (globalThis.keldaProblems || []).splice(0),
-      }));
+      // WebKit lists a resource as it ends: in the order asked for, by
+      // start, and where two started within a millisecond, as the page
+      // fetched them.
+      const seen = await this.evaluate(() => {
+        const fetched = globalThis.keldaFetched || [];
+        const asked = performance.getEntriesByType('resource')
+          .map((e, i) => ({ name: e.name, start: e.startTime, i, fetch: fetched.indexOf(e.name) }))
+          .sort((a, b) => a.start - b.start || (a.fetch >= 0 && b.fetch >= 0 ? a.fetch - b.fetch : a.i - b.i));
+        return { urls: [location.href, ...asked.map((e) => e.name)], problems: (globalThis.keldaProblems || []).splice(0) };
+      });
       if (!/^about:/.test(seen.urls[0])) this.earlier.push(...seen.urls);
       this.problems.push(...seen.problems);
     } catch (_) { /* a document that is gone tells nothing more */ }
