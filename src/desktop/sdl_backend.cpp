@@ -548,7 +548,13 @@ bool SdlBackend::translate_key(const SDL_KeyboardEvent& in, InputEvent& out) {
         fit_to_monitor();
         const int before = scale_;
         set_scale(step_sharp_factor(scale_, v.step, max_scale_));
-        if (scale_ != before) remember_factor(settings_, scale_);
+        if (scale_ != before) {
+            const std::string why = remember_factor(settings_, scale_);
+            if (!why.empty() && !size_unkept_told_) {
+                size_unkept_told_ = true;
+                notice_("the window's size is not kept for the next start: " + why);
+            }
+        }
     }
     if (v.kept) return false;
     out.kind = pressed ? InputEvent::Kind::Key : InputEvent::Kind::KeyUp;

@@ -171,6 +171,7 @@ private:
     SDL_Cursor* arrow_ = nullptr;
     std::function<void(const std::string&)> notice_;  // one line on stderr, under the caption
     std::string settings_;  // where the chosen size is kept (settings_folder.h)
+    bool size_unkept_told_ = false;  // a size that could not be kept is said once
     bool destroyed_told_ = false;
     bool full_screen_told_ = false;  // a failed switch is said once
     bool staging_told_ = false;      // so is a staging surface that cannot be had

@@ -31,10 +31,10 @@ int remembered_factor(const std::string& folder) {
 
 // Written whole to a file beside it and then put in its place, so that a
 // start never reads half of it.
-void remember_factor(const std::string& folder, int factor) {
-    if (folder.empty()) return;
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::u8path(folder), ec);
+std::string remember_factor(const std::string& folder, int factor) {
+    if (folder.empty()) return {};
+    std::error_code made, ec;
+    std::filesystem::create_directories(std::filesystem::u8path(folder), made);
     const std::filesystem::path file = file_in(folder);
     std::filesystem::path fresh = file;
     fresh += ".new";
@@ -44,11 +44,15 @@ void remember_factor(const std::string& folder, int factor) {
         if (!out.flush()) {
             out.close();
             std::filesystem::remove(fresh, ec);
-            return;
+            // The folder that could not be made is the likely reason.
+            return "cannot write " + fresh.u8string() + (made ? ": " + made.message() : "");
         }
     }
     std::filesystem::rename(fresh, file, ec);
-    if (ec) std::filesystem::remove(fresh, ec);
+    if (!ec) return {};
+    std::error_code removed;
+    std::filesystem::remove(fresh, removed);
+    return "cannot write " + file.u8string() + ": " + ec.message();
 }
 
 }  // namespace kelda

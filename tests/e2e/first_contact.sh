@@ -52,4 +52,16 @@ rm -f "$KEPT" && mkdir "$KEPT"
 starts_at 2 "with a folder where the kept size would be"
 closes "with a folder for the kept size"
 [ ! -s "$WORK/stderr" ] || fail "unexpected output on stderr: $(cat "$WORK/stderr")"
+
+# A size that cannot be kept is said on stderr, once, with where and why;
+# the size keys go on working.
+starts_at 2 "again with a folder where the kept size would be"
+xdotool key --window "$win" ctrl+minus
+wait_size 1 "after Ctrl+Minus with nowhere to keep it"
+xdotool key --window "$win" ctrl+plus
+wait_size 2 "after Ctrl+Plus with nowhere to keep it"
+closes "with nowhere to keep the size"
+said=$(grep -c . "$WORK/stderr")
+grep -q "^Kelda: the window's size is not kept for the next start: cannot write $KEPT: ." "$WORK/stderr" &&
+  [ "$said" = 1 ] || fail "a size that cannot be kept: stderr says, $said lines: $(cat "$WORK/stderr")"
 echo "PASS"
