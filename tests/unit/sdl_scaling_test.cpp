@@ -34,7 +34,7 @@ TEST(SdlScaling, DesktopScaleFromItsSettings) {
         {nullptr, nullptr, 144, 2},
         {nullptr, nullptr, 120, 1},
         {nullptr, nullptr, 168, 2},
-        // Windows' scales as the README's table gives them: 225 % to 2, 250 % to 3, 300 % to 3.
+        // Windows' scales as docs/desktop.md's table gives them: 225 % to 2, 250 % to 3, 300 % to 3.
         {nullptr, nullptr, 216, 2},
         {nullptr, nullptr, 240, 3},
         {nullptr, nullptr, 288, 3},
