@@ -38,7 +38,11 @@ OUT="$B/bench/results"
 RUNS=${BENCH_RUNS:-30}
 rm -rf "$OUT"
 mkdir -p "$OUT"
-echo "date=$(date -u +%F) commit=$(git -C "$HERE" rev-parse --short HEAD 2>/dev/null || echo '?')" >"$OUT/when.txt"
+# The commit measured: the last that changed more than the prose, so that
+# the name stays true once commits of the docs alone (this run's tables
+# among them) are rebased onto it.
+measured=$(git -C "$HERE/.." log -1 --format=%h -- . ':(exclude)docs' ':(exclude)*.md' 2>/dev/null || true)
+echo "date=$(date -u +%F) commit=${measured:-?}" >"$OUT/when.txt"
 # How busy the machine was: its 1-minute load average, every 30 s of the run.
 (while :; do awk '{print "load=" $1}' /proc/loadavg; sleep 30; done) >"$OUT/load.txt" &
 LOAD_PID=$!

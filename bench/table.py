@@ -491,7 +491,7 @@ commit = when.get("commit", "")
 load = [r["load"] for r in pairs("load.txt")]
 busy = (f"; the machine's load average (1 min) over the run: median {statistics.median(load):.1f}, "
         f"{min(load):.1f} to {max(load):.1f}, from {len(load)} readings" if load else "")
-machine = (f"{taken}, commit {commit or '?'}: {cpu}, {os.cpu_count()} CPUs (shared), Linux {platform.release()}, "
+machine = (f"{taken}, the code of commit {commit or '?'} (the last to change more than the docs): {cpu}, {os.cpu_count()} CPUs (shared), Linux {platform.release()}, "
            f"SDL {sdl}, Xvfb, no sound card; Release build{busy}")
 
 
