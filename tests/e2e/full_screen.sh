@@ -8,13 +8,7 @@ SCREEN_W=1280 SCREEN_H=1024
 start_xvfb ${SCREEN_W}x${SCREEN_H}
 # Desktop full screen is the window manager's to grant: without one the X
 # server leaves the window as it is.
-openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
-WM_PID=$!
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.05
-done
-xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "the window manager did not start"
+start_window_manager
 
 F=3 X0=80 Y0=168  # the factor and the picture's place on this screen
 # The heads of the cooks at columns 2 and 3, on the screen at that factor.

@@ -55,6 +55,19 @@ start_xvfb() {
   fail "Xvfb gave no display${n:+ (it said :$n)}"
 }
 
+# Starts openbox on the display (full screen, minimising and the like are a
+# window manager's to grant) and waits up to 5 s until it runs the screen;
+# its process in WM_PID.
+start_window_manager() {
+  openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
+  WM_PID=$!
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    sleep 0.05
+  done
+  fail "the window manager did not start"
+}
+
 # Ids of the mapped windows named $1.
 viewable_windows() {
   local id
@@ -73,6 +86,18 @@ wait_window() {
     sleep 0.05
   done
   fail "no window named $1 appeared"
+}
+
+# Prints the id of a mapped window named $1 other than $2, waiting up to
+# $3 times 50 ms (10 s unless given): a second window of the same name.
+wait_other_window() {
+  local id
+  for _ in $(seq "${3:-200}"); do
+    id=$(viewable_windows "$1" | grep -vx "$2" | head -n 1 || true)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.05
+  done
+  fail "no other window named $1 than $2 appeared"
 }
 
 # Window geometry as "X Y W H".

@@ -7,12 +7,7 @@
 # comes there too.
 source "$(dirname "$0")/lib.bash"
 start_xvfb 1024x768
-openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.05
-done
-xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "the window manager did not start"
+start_window_manager
 CASE="$ASSETS/pictures/case.bmp"
 POV2_HEAD=25x17+165+93
 POV3_HEAD=20x17+214+93

@@ -11,13 +11,7 @@ read -r x1 y1 _ _ < <(geometry "$win1")
 [ "$x1 $y1" = "325 269" ] || fail "the first copy is at $x1,$y1, not centred"
 "$KELDA" >"$WORK/second.stdout" 2>"$WORK/second.stderr" &
 second=$!
-win2=""
-for _ in $(seq 200); do
-  for id in $(viewable_windows Kelda); do [ "$id" != "$win1" ] && win2=$id; done
-  [ -n "$win2" ] && break
-  sleep 0.05
-done
-[ -n "$win2" ] || fail "the second copy showed no window"
+win2=$(wait_other_window Kelda "$win1")
 read -r x2 y2 _ _ < <(geometry "$win2")
 [ "$x2 $y2" = "357 301" ] || fail "the second copy is at $x2,$y2, not a step below and right of the first's $x1,$y1"
 kill -TERM $first
@@ -26,13 +20,7 @@ wait_exit $first
 
 "$KELDA" >"$WORK/third.stdout" 2>"$WORK/third.stderr" &
 third=$!
-win3=""
-for _ in $(seq 200); do
-  for id in $(viewable_windows Kelda); do [ "$id" != "$win2" ] && win3=$id; done
-  [ -n "$win3" ] && break
-  sleep 0.05
-done
-[ -n "$win3" ] || fail "the third copy showed no window"
+win3=$(wait_other_window Kelda "$win2")
 read -r x3 y3 _ _ < <(geometry "$win3")
 [ "$x3 $y3" = "325 269" ] || fail "with the first copy gone, a new one is at $x3,$y3, not centred in its place"
 kill -TERM $second $third

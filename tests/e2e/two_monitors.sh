@@ -22,13 +22,7 @@ for _ in $(seq 100); do
 done
 export DISPLAY=":$n"
 xdpyinfo >/dev/null 2>&1 || fail "Xephyr gave no display: $(cat "$WORK/xephyr.log")"
-openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
-WM_PID=$!
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.05
-done
-xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "the window manager did not start"
+start_window_manager
 
 "$KELDA" >"$WORK/stdout" 2>"$WORK/stderr" &
 pid=$!

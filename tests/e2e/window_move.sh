@@ -3,14 +3,8 @@
 # moves nothing and the controls work as ever.
 source "$(dirname "$0")/lib.bash"
 start_xvfb 1024x768
-openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
-WM_PID=$!
+start_window_manager
 trap 'kill $WM_PID 2>/dev/null; pkill -9 -P $$ -x kelda 2>/dev/null || true; kill $XVFB_PID 2>/dev/null || true; wait 2>/dev/null || true' EXIT
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.05
-done
-xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "the window manager did not start"
 
 "$KELDA" >"$WORK/stdout" 2>"$WORK/stderr" &
 pid=$!

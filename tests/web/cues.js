@@ -9,7 +9,7 @@
 // browser cannot decode is named on the console, once, and stays silent
 // while the game plays on; so does a browser without audio, said once.
 'use strict';
-const { run, clock, Game, SPOTS } = require('./lib/harness');
+const { run, clock, Game, keepWarnings, SPOTS } = require('./lib/harness');
 const { countSources, expectedSources, playHearing, heardAsAsked } = require('./lib/sound');
 
 const { S } = require('./lib/keys');
@@ -79,14 +79,6 @@ run(async (t) => {
   // A decoder that refuses every cue; the console's warnings kept.
   const refuseDecoding = () => {
     BaseAudioContext.prototype.decodeAudioData = () => Promise.reject(new Error('refused by the test'));
-  };
-  const keepWarnings = () => {
-    globalThis.keldaWarnings = [];
-    const warn = console.warn;
-    console.warn = function (...args) {
-      globalThis.keldaWarnings.push(args.join(' '));
-      return warn.apply(this, args);
-    };
   };
   const deaf = await t.open(t.browser, server.url, { before: `(${countSources})(); (${keepWarnings})(); (${refuseDecoding})()` });
   await clock.idle(deaf);

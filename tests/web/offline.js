@@ -6,7 +6,7 @@
 // worker's file: the page says on the console, once, that there is no
 // offline play, and plays on.
 'use strict';
-const { run, clock, Game, SPOTS } = require('./lib/harness');
+const { run, clock, Game, keepWarnings, SPOTS } = require('./lib/harness');
 const { builtWorker, untilKept } = require('./lib/keeping');
 const { countSources, playHearing, heardAsAsked } = require('./lib/sound');
 
@@ -39,14 +39,6 @@ run(async (t) => {
   await t.clean(page, 'the page offline');
   await page.close();
 
-  const keepWarnings = () => {
-    globalThis.keldaWarnings = [];
-    const warn = console.warn;
-    console.warn = function (...args) {
-      globalThis.keldaWarnings.push(args.join(' '));
-      return warn.apply(this, args);
-    };
-  };
   const bare = await t.serve(t.site, { 'service-worker.js': null });
   const lone = await t.open(t.browser, bare.url, { before: `(${keepWarnings})()` });
   lone.allowed.push(/bad HTTP response code \(404\)/);  // the browser's own word on the missing file

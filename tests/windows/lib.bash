@@ -47,13 +47,7 @@ start_wine() {
   ensure_prefix
   WM_PID=
   if [ "${1:-}" = wm ]; then
-    openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
-    WM_PID=$!
-    for _ in $(seq 100); do
-      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-      sleep 0.05
-    done
-    fail "openbox did not start"
+    start_window_manager
   fi
 }
 

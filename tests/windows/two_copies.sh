@@ -9,13 +9,7 @@ win1=$(wait_game_window)
 read -r x1 y1 _ _ < <(geometry "$win1")
 wine "$EXE" >"$WORK/second.stdout" 2>"$WORK/second.stderr" &
 second=$!
-win2=""
-for _ in $(seq 400); do
-  for id in $(viewable_windows Kelda); do [ "$id" != "$win1" ] && win2=$id; done
-  [ -n "$win2" ] && break
-  sleep 0.05
-done
-[ -n "$win2" ] || fail "the second copy showed no window"
+win2=$(wait_other_window Kelda "$win1" 400)
 read -r x2 y2 _ _ < <(geometry "$win2")
 [ "$x2 $y2" = "$((x1 + 32)) $((y1 + 32))" ] || fail "the second copy is at $x2,$y2, the first at $x1,$y1"
 click_at "$win2" 338 59

@@ -324,7 +324,19 @@ const clock = {
 const SPOTS = { GAME: [338, 32], EXIT: [338, 59], PAUSE: [32, 35], SOUND: [32, 63],
                 RIGHT_BUTTON: [339, 177], LEFT_BUTTON: [33, 179] };
 
-module.exports = { run, at, clock, serve, launch, canvasRgb, canvasShot, enlarged, readBmp, SPOTS, ENGINES };
+// Put into a page before its script (open()'s `before`, as
+// `(${keepWarnings})()`): the console's warnings kept, in order, in
+// globalThis.keldaWarnings, and shown as before.
+const keepWarnings = () => {
+  globalThis.keldaWarnings = [];
+  const warn = console.warn;
+  console.warn = function (...args) {
+    globalThis.keldaWarnings.push(args.join(' '));
+    return warn.apply(this, args);
+  };
+};
+
+module.exports = { run, at, clock, serve, launch, canvasRgb, canvasShot, enlarged, readBmp, keepWarnings, SPOTS, ENGINES };
 
 // A game played through the page with real input, written down as the
 // replay script that gives the same game headless, so that every picture can
