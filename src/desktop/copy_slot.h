@@ -9,6 +9,9 @@
 
 namespace kelda {
 
+// How many copies are told apart; every copy past the last takes the last.
+constexpr int kCopySlots = 8;
+
 // The lowest free slot, taken; 0 when none can be told.
 int take_copy_slot();
 

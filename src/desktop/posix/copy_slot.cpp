@@ -12,8 +12,6 @@ namespace kelda {
 
 namespace {
 
-constexpr int kSlots = 8;
-
 // The user's runtime folder, else /tmp with the user's id in the name.
 std::string slot_file(int slot) {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
@@ -27,7 +25,7 @@ std::string slot_file(int slot) {
 // kept open (and not handed to any child) until the process ends, when the
 // system lets the lock go.
 int take_copy_slot() {
-    for (int slot = 0; slot < kSlots; ++slot) {
+    for (int slot = 0; slot < kCopySlots; ++slot) {
         const int fd = ::open(slot_file(slot).c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0) return 0;  // no place for the slots: as the first copy
         struct stat file {};
@@ -38,7 +36,7 @@ int take_copy_slot() {
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return slot;
         ::close(fd);
     }
-    return kSlots - 1;
+    return kCopySlots - 1;
 }
 
 }  // namespace kelda

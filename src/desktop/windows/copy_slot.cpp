@@ -6,23 +6,17 @@
 
 namespace kelda {
 
-namespace {
-
-constexpr int kSlots = 8;
-
-}  // namespace
-
 // A slot is a named mutex of the user's session, held (its handle kept open)
 // for as long as its copy runs; Windows closes it when the process ends.
 int take_copy_slot() {
-    for (int slot = 0; slot < kSlots; ++slot) {
+    for (int slot = 0; slot < kCopySlots; ++slot) {
         const std::wstring name = L"Local\\Kelda.copy." + std::to_wstring(slot);
         HANDLE mutex = CreateMutexW(nullptr, FALSE, name.c_str());
         if (!mutex) return 0;
         if (GetLastError() != ERROR_ALREADY_EXISTS) return slot;
         CloseHandle(mutex);
     }
-    return kSlots - 1;
+    return kCopySlots - 1;
 }
 
 }  // namespace kelda
