@@ -4,14 +4,10 @@
 # composed, the toss-in by a click on GAME, the cook moved by the arrow keys,
 # and EXIT closing it with 0.
 source "$(dirname "$0")/lib.bash"
+source "$(dirname "$0")/places.bash"
 start_xvfb 1024x768
 GENERIC="$BUILD_DIR/kelda-generic"
 [ -x "$GENERIC" ] || fail "no $GENERIC"
-CASE="$ASSETS/pictures/case.bmp"
-POV1_HEAD=24x17+116+93
-POV2_HEAD=25x17+165+93
-POV3_HEAD=20x17+214+93
-bare() { [ "$(differing_pixels "$1" "$CASE" "$2")" = 0 ]; }
 shot() { shoot "$win" "$WORK/$1.png"; echo "$WORK/$1.png"; }
 
 # No system piece is linked in: none of the calls that the Linux, X11 and
@@ -33,18 +29,8 @@ shoot_until_same "$win" "$WORK/start.png" "$WORK/expected.bmp"
 
 click_at "$win" 338 32  # GAME
 # The toss-in shows all three cooks, then the cook alone at column 1.
-seen=none
-for _ in $(seq 60); do
-  s=$(shot played)
-  if [ $seen = none ]; then
-    bare "$s" "$POV2_HEAD" || bare "$s" "$POV3_HEAD" || seen=three
-  elif bare "$s" "$POV2_HEAD" && bare "$s" "$POV3_HEAD"; then
-    seen=alone
-    break
-  fi
-  sleep 0.05
-done
-[ $seen = alone ] || fail "the toss-in did not end with the cook alone (seen: $seen)"
+s="$WORK/played.png"
+wait_toss_in "$win" "$s" "GAME"
 bare "$s" "$POV1_HEAD" && fail "after the toss-in the cook stands at column 1"
 xdotool key --window "$win" Right
 xdotool key --window "$win" Right

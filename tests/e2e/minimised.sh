@@ -6,14 +6,9 @@
 # and a food does drop. Losing the keyboard's focus holds nothing: the drop
 # comes there too.
 source "$(dirname "$0")/lib.bash"
+source "$(dirname "$0")/places.bash"
 start_xvfb 1024x768
 start_window_manager
-CASE="$ASSETS/pictures/case.bmp"
-POV2_HEAD=25x17+165+93
-POV3_HEAD=20x17+214+93
-MOUSE1=31x21+89+150
-MOUSE3=24x21+176+150
-bare() { [ "$(differing_pixels "$1" "$CASE" "$2")" = 0 ]; }
 # A food dropped: the mouse has left its place at column 1 (where it sits
 # once play begins) to eat it.
 dropped() { [ "$(differing_pixels "$1" "$WORK/$2-play.png" "$MOUSE1")" != 0 ] || ! bare "$1" "$MOUSE3"; }

@@ -4,16 +4,8 @@
 # holds whatever the figures look like. F2 is the new-game button too: held,
 # it shows GAME pressed, and let go it plays the toss-in again.
 source "$(dirname "$0")/lib.bash"
+source "$(dirname "$0")/places.bash"
 start_xvfb 1024x768
-CASE="$ASSETS/pictures/case.bmp"
-
-# Parts of the figures that nothing else ever covers: W x H + X + Y.
-POV1_HEAD=24x17+116+93
-POV2_HEAD=25x17+165+93
-POV3_HEAD=20x17+214+93
-MOUSE1=31x21+89+150
-MOUSE3=24x21+176+150
-
 "$KELDA" >"$WORK/stdout" 2>"$WORK/stderr" &
 pid=$!
 win=$(wait_window Kelda)
@@ -23,7 +15,6 @@ snap() {  # runs in a subshell: the file name must not depend on shell state
   shoot "$win" "$file"
   echo "$file"
 }
-bare() { [ "$(differing_pixels "$1" "$CASE" "$2")" = 0 ]; }
 
 start=$(snap)
 bare "$start" "$POV2_HEAD" || fail "only one cook shows before the first game"

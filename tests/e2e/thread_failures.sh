@@ -8,39 +8,23 @@
 #   threads can be made again the next cue opens the device and it plays
 #   (SDL's disk driver writes what it plays to a file).
 source "$(dirname "$0")/lib.bash"
+source "$(dirname "$0")/places.bash"
 start_xvfb 1024x768
 PRELOAD="$BUILD_DIR/tests/libkelda_fail_threads.so"
 [ -f "$PRELOAD" ] || fail "no $PRELOAD"
 export KELDA_FAIL_THREADS="$WORK/no-threads"
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"  # the preload comes first
-CASE="$ASSETS/pictures/case.bmp"
-POV2_HEAD=25x17+165+93
-POV3_HEAD=20x17+214+93
-
-bare() { [ "$(differing_pixels "$1" "$CASE" "$2")" = 0 ]; }
 echo "" | "$REPLAY" --frame "$WORK/expected.bmp" >/dev/null
 
 # Once the start-up picture is on screen, clicks GAME and checks that the
 # toss-in ends in play: all three cooks are seen, then the cook alone at
 # column 1 (not the three for ever), and no box beside the window.
 toss_in_ends_in_play() {
-  local win=$1 name=$2 shot
+  local win=$1 name=$2
   shoot_until_same "$win" "$WORK/$name-start.png" "$WORK/expected.bmp"
   [ "$DIFF" = 0 ] || fail "$name: the start-up picture never came"
   click_at "$win" 338 32
-  local seen=none
-  for _ in $(seq 60); do
-    shot="$WORK/$name-play.png"
-    shoot "$win" "$shot"
-    if [ $seen = none ]; then
-      bare "$shot" "$POV2_HEAD" || bare "$shot" "$POV3_HEAD" || seen=three
-    elif bare "$shot" "$POV2_HEAD" && bare "$shot" "$POV3_HEAD"; then
-      seen=alone
-      break
-    fi
-    sleep 0.05
-  done
-  [ $seen = alone ] || fail "$name: the toss-in did not end in play (seen: $seen)"
+  wait_toss_in "$win" "$WORK/$name-play.png" "$name"
   [ "$(viewable_windows Kelda | wc -l)" = 1 ] || fail "$name: a message box came up"
 }
 

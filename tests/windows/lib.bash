@@ -72,6 +72,18 @@ wait_game_window() {
   fail "no window of the game appeared"
 }
 
+# Waits until the window $win is at X,Y and W x H ($1: "X Y W H"), up to
+# 5 s; fails naming $2.
+until_placed() {
+  local want=$1 what=$2 now=
+  for _ in $(seq 100); do
+    now=$(geometry "$win" | tr '\n' ' ' | sed 's/ $//')
+    [ "$now" = "$want" ] && return 0
+    sleep 0.05
+  done
+  fail "$what: the window is at $now (X Y W H), not $want"
+}
+
 # Whether a game window (named Kelda, 373 x 229) is on the screen now.
 game_window_shown() {
   local id

@@ -21,16 +21,6 @@ for _ in $(seq 400); do
 done
 [ -n "$win" ] || fail "no window of the game appeared"
 
-# Waits until the window is W x H at X,Y ("X Y W H"), up to 5 s.
-until_placed() {
-  local want=$1 what=$2 now=
-  for _ in $(seq 100); do
-    now=$(geometry "$win" | tr '\n' ' ' | sed 's/ $//')
-    [ "$now" = "$want" ] && return 0
-    sleep 0.05
-  done
-  fail "$what: the window is at $now (X Y W H), not $want"
-}
 # Centred on 1024 x 768 at factor N.
 centred() { echo "$(((1024 - 373 * $1) / 2)) $(((768 - 229 * $1) / 2)) $((373 * $1)) $((229 * $1))"; }
 

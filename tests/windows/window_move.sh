@@ -24,16 +24,6 @@ drag() {
   xdotool mouseup 1
   sleep 0.5
 }
-# Waits until the window is at X,Y and W x H ("X Y W H"), up to 5 s.
-until_placed() {
-  local now=
-  for _ in $(seq 100); do
-    now=$(geometry "$win" | tr '\n' ' ' | sed 's/ $//')
-    [ "$now" = "$1" ] && return 0
-    sleep 0.05
-  done
-  fail "$2: the window is at $now (X Y W H), not $1"
-}
 # "X Y W H" of the window at X,Y and factor F once it is at factor G: about
 # its centre (halves dropped), kept within the 1024 x 768 screen.
 resized() {
